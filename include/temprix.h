@@ -1,0 +1,211 @@
+/*
+ * temprix.h - calendar routines with a flat C interface.
+ *
+ * Three forms of a date:
+ *   - date text in the user's short-date format, e.g. "12/25/93";
+ *   - date parts: month [1:12], day [1:31], full year, each 16-bit;
+ *   - a day number: signed 32-bit, 0 = Friday 15 October 1582, the first
+ *     day of the Gregorian calendar.
+ *
+ *   TOJUL("12/25/93")            == 150186      text -> validated day number
+ *   TODATE(buf, 150186)          == 8           buf = "12/25/93"
+ *   _TOJULIAN(12, 25, 1993)      == 150186      parts -> day number
+ *   _FROMJULIAN(&m, &d, &y, 150186) == 2449347  m = 12, d = 25, y = 1993
+ *   DAYNAME(150186)              == "Saturday"
+ *
+ * Failures are reported in band and silently: 0 where a day number is
+ * returned, -1 from SETBASEYEAR, the empty text where text is produced.
+ *
+ * The library keeps one shared state for all callers: the short-date
+ * settings (loaded from the profile on first use and by INITDATE) and the
+ * base year for two-digit years (1900 at load).  Text buffers belong to the
+ * caller; size them with TEMPRIX_DATE_TEXT_MAX.  None of the fifteen
+ * calendar operations allocates memory or keeps a pointer to a buffer.
+ */
+#ifndef TEMPRIX_H
+#define TEMPRIX_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(TEMPRIX_BUILDING)
+#    define TEMPRIX_API __declspec(dllexport)
+#  elif defined(TEMPRIX_STATIC)
+#    define TEMPRIX_API
+#  else
+#    define TEMPRIX_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__)
+#  define TEMPRIX_API __attribute__((visibility("default")))
+#else
+#  define TEMPRIX_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A day number: days since Friday 15 October 1582 (day 0).  Real dates run
+ * from 0 to 11390164 (31 December 32767); 152384 is 1 January 2000. */
+typedef int32_t temprix_day_t;
+
+/* One date part: a month [1:12], a day of the month [1:31] or a full year
+ * (1993, not 93).  The arithmetic accepts any 16-bit value. */
+typedef int16_t temprix_part_t;
+
+/* The largest text, NUL included, that STRDATE, TODATE or LASTDAYOFMONTH can
+ * write under any settings and any arguments: three numbers of at most six
+ * characters ("-32768") and six one-character separators, which is as many as
+ * the 19-character output format can hold around three conversions. */
+#define TEMPRIX_DATE_TEXT_MAX 25
+
+/* The day number of the latest date the library can name: 31 December 32767. */
+#define TEMPRIX_LAST_DAY 11390164
+
+/* ---- Library frame ------------------------------------------------------ */
+
+/* Unload entry.  Called by the system when the library is unloaded; the
+ * exit code is ignored.  Always returns 1. */
+TEMPRIX_API int16_t WEP(int16_t exit_code);
+
+/* ---- Day-number conversion ---------------------------------------------- */
+
+/* Date parts to day number.
+ *   _TOJULIAN(10, 16, 1582) == 1        _TOJULIAN(1, 1, 2000) == 152384
+ *   _TOJULIAN(13, 1, 1999)  == 152384   (months and days run on)
+ *   _TOJULIAN(1, 1, 1582)   == -287     (before the calendar: negative)
+ * Returns 0 when month < 0, day < 0 or year < 1582 (0 is also the day
+ * number of 15 October 1582).  Nothing else is validated: any accepted
+ * triple gives a result in [-319, 12425203]. */
+TEMPRIX_API temprix_day_t _TOJULIAN(temprix_part_t month, temprix_part_t day,
+                                    temprix_part_t year);
+
+/* Day number to date parts.  Writes month, day and year through the
+ * pointers (a NULL pointer is skipped) and returns the astronomical Julian
+ * Day Number, day + 2299161.
+ *   _FROMJULIAN(&m, &d, &y, 152384) == 2451545   m = 1, d = 1, y = 2000
+ * For a day number outside [0, TEMPRIX_LAST_DAY] writes 0, 0, 0 and
+ * returns 0. */
+TEMPRIX_API int32_t _FROMJULIAN(temprix_part_t *month, temprix_part_t *day,
+                                temprix_part_t *year, temprix_day_t day_number);
+
+/* ---- Calendar queries ---------------------------------------------------- */
+
+/* 1 for a Gregorian leap year, else 0; applied to every year, so 0, -4 and
+ * -400 are leap years and -100 is not. */
+TEMPRIX_API int16_t ISLEAPYEAR(temprix_part_t year);
+
+/* Days of the month [1:12] in that year: 28 to 31.  0 for any other month. */
+TEMPRIX_API int16_t DAYSINMONTH(temprix_part_t month, temprix_part_t year);
+
+/* Weekday index, day % 7 truncated: 0 Friday, 1 Saturday, 2 Sunday,
+ * 3 Monday, 4 Tuesday, 5 Wednesday, 6 Thursday.  A negative day number
+ * gives 0 or -1 to -6. */
+TEMPRIX_API int16_t DAYOFWEEK(temprix_day_t day_number);
+
+/* The year in which the day number lies; 0 outside [0, TEMPRIX_LAST_DAY]. */
+TEMPRIX_API int16_t YEARNAME(temprix_day_t day_number);
+
+/* ---- Day names ----------------------------------------------------------- */
+
+/* The English weekday name ("Saturday" for 152384), owned by the library
+ * for as long as it is loaded.  The empty text "" for a day number of 0 or
+ * less. */
+TEMPRIX_API const char *DAYNAME(temprix_day_t day_number);
+
+/* Copies the weekday name from the string table of `instance` into the
+ * buffer: string ID base_id + DAYOFWEEK(day_number) (16-bit arithmetic), at
+ * most capacity - 1 characters and a NUL.  Returns the characters copied;
+ * 0 for a missing string (the buffer then holds "").  A day number of 0 or
+ * less stores "" without looking up a string and returns 0.  A capacity of
+ * 0 or less, or a NULL buffer, writes nothing and returns 0.  On Linux the
+ * instance is any pointer the host filled with temprix_strings_set(); on
+ * Windows it is a module handle (HINSTANCE). */
+TEMPRIX_API int16_t DAYNAMEEX(const void *instance, int16_t base_id,
+                              char *buffer, int16_t capacity,
+                              temprix_day_t day_number);
+
+/* ---- Date text ------------------------------------------------------------ */
+
+/* Reloads the short-date settings from the profile: keys sShortDate
+ * (default "MM/dd/yy", first 11 characters used) and sDate (default "/",
+ * first character used) of section "intl".  The text operations load them
+ * on their first call; call INITDATE to pick up a changed profile. */
+TEMPRIX_API void INITDATE(void);
+
+/* Prints month, day and year in the short-date format, in the order of the
+ * pattern, the year modulo 100 when the pattern's fields are all one or two
+ * letters long.  The numbers are not validated.  Returns the characters
+ * written, not counting the NUL; the buffer needs TEMPRIX_DATE_TEXT_MAX.
+ *   STRDATE(buf, 12, 25, 1993) == 8    buf = "12/25/93"
+ * A NULL buffer writes nothing and returns 0. */
+TEMPRIX_API int16_t STRDATE(char *buffer, temprix_part_t month,
+                            temprix_part_t day, temprix_part_t year);
+
+/* Prints the date of a day number as STRDATE does.  A day number outside
+ * [0, TEMPRIX_LAST_DAY] stores "" and returns 0.
+ *   TODATE(buf, 0) == 8    buf = "10/15/82" */
+TEMPRIX_API int16_t TODATE(char *buffer, temprix_day_t day_number);
+
+/* Reads date text in the order of the short-date pattern and returns its
+ * day number, 1 to TEMPRIX_LAST_DAY, or 0 when the text names no real date.
+ * Any one non-digit character ends a field, so "12/25/93", "12-25-93" and
+ * "12 25 93" read alike, and text after the third field is ignored.  A
+ * year below 100 gets the base year added (1900 unless SETBASEYEAR moved
+ * it), a year of 100 to 999 gets 1000 added.
+ *   TOJUL("12/25/93") == 150186   TOJUL("2/30/93") == 0   TOJUL("12/25") == 0
+ * 0 also for a NULL pointer, a date before 16 October 1582 and text that
+ * ends before its third field. */
+TEMPRIX_API temprix_day_t TOJUL(const char *text);
+
+/* Rewrites valid date text in place to the last day of its month, in the
+ * output format (it may grow: "2/1/93" becomes "02/28/93", so the buffer
+ * needs TEMPRIX_DATE_TEXT_MAX), and returns that day's number.  Returns 0
+ * and leaves the buffer untouched when TOJUL rejects the text. */
+TEMPRIX_API temprix_day_t LASTDAYOFMONTH(char *text);
+
+/* Sets the base year for two-digit years to century * 100, for a century
+ * of 15 to 99, and returns the previous century (19 at load).  Any other
+ * century changes nothing and returns -1. */
+TEMPRIX_API int16_t SETBASEYEAR(int16_t century);
+
+/* ---- Host API ------------------------------------------------------------ */
+/* The application fills the two sources that Windows provides itself: the
+ * profile (section "intl") and per-module string tables.  Not part of the
+ * Windows DLL, which reads the real ones. */
+#if !defined(_WIN32)
+
+/* Sets a profile key; a NULL value removes it (removing an absent key is
+ * fine).  Section and key names match without regard to ASCII case.  The
+ * profile starts empty.  Returns 0, or -1 for a NULL section or key. */
+TEMPRIX_API int temprix_profile_set(const char *section, const char *key,
+                                    const char *value);
+
+/* Removes every profile key. */
+TEMPRIX_API void temprix_profile_clear(void);
+
+/* Merges the keys of an INI file ("[section]", "key=value", blank lines and
+ * ";" comments; blanks around names and values trimmed).  Returns 0, or -1
+ * with the profile unchanged and a message such as
+ * "win.ini:7: expected key=value or [section]" in `error` (truncated to
+ * error_size; error may be NULL). */
+TEMPRIX_API int temprix_profile_load(const char *path, char *error,
+                                     size_t error_size);
+
+/* Sets string `id` of the table kept for `instance` (any non-NULL pointer
+ * the host chooses); a NULL text removes it.  Returns 0, or -1 for a NULL
+ * instance. */
+TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
+                                    const char *text);
+
+/* Removes every string of the instance's table. */
+TEMPRIX_API void temprix_strings_clear(const void *instance);
+
+#endif /* !_WIN32 */
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* TEMPRIX_H */

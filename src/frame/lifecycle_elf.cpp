@@ -1,0 +1,17 @@
+// ELF mapping of the load and unload entries: a constructor runs the load
+// entry when the library is loaded (at start-up or by dlopen) and a
+// destructor calls WEP when it is unloaded (at exit or by dlclose).  The
+// shared state needs neither: it is constant-initialised, so a fresh load
+// starts from its load values before any code runs.
+#include "frame/lifecycle.h"
+#include "temprix.h"
+
+namespace {
+
+[[gnu::constructor]] void on_load() {
+  temprix::load_entry(nullptr, 0, temprix::kLocalHeapSize, "");
+}
+
+[[gnu::destructor]] void on_unload() { WEP(0); }
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The TEMPRIX benchmark: checks that the fifteen operations allocate
+// nothing and that every peer agrees with the library on the inputs, then
+// times each operation beside its peers and prints the ratios.  Exits
+// non-zero when an operation allocates or a peer disagrees; timings are
+// reported, never judged.
+//
+//   temprix_bench [Google Benchmark flags, e.g. --benchmark_min_time=0.5]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "allocations.h"
+#include "comparisons.h"
+#include "inputs.h"
+#include "ratio_report.h"
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+#if !TEMPRIX_BENCH_HAVE_DATE
+  std::printf("date::parse is left out: <date/date.h> was not found at build time "
+              "(Debian package libhowardhinnant-date-dev)\n");
+#endif
+
+  const temprix_bench::Inputs &in = temprix_bench::inputs();
+  std::printf("inputs: %zu dates in 1583 to 2100; %zu of the mixed texts impossible\n",
+              in.days.size(), in.impossible_count);
+  // First, before anything else calls the library.
+  const bool no_allocation = temprix_bench::report_allocations(in);
+  const bool agree = temprix_bench::check_agreement(in);
+  std::fflush(stdout);
+
+  const auto pairs = temprix_bench::register_comparisons(in);
+  temprix_bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.print_ratios(pairs);
+  benchmark::Shutdown();
+  return no_allocation && agree ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+// The console report of Google Benchmark, followed by one line per pair:
+// the ratio ours / peer of the CPU time per call, and whether the pair's
+// goal is met.  Keeps the times of the runs it has reported.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comparisons.h"
+
+namespace temprix_bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override;
+  // Prints the ratio lines; pairs with a side that did not run (filtered
+  // out) are skipped.
+  void print_ratios(const std::vector<Pair> &pairs) const;
+
+ private:
+  struct Time {
+    double total = 0;  // CPU time per call, summed over repetitions
+    int runs = 0;
+  };
+  std::map<std::string, Time> times_;
+};
+
+}  // namespace temprix_bench

@@ -1,16 +1,24 @@
 // The ratio lines after Google Benchmark's table (ratio_report.h).
 #include "ratio_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace temprix_bench {
+namespace {
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
   for (const Run &run : runs) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    Time &t = times_[run.benchmark_name()];
-    t.total += run.GetAdjustedCPUTime();
-    ++t.runs;
+    times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -21,8 +29,7 @@ void RatioReporter::print_ratios(const std::vector<Pair> &pairs) const {
     const auto ours = times_.find(pair.ours);
     const auto peer = times_.find(pair.peer);
     if (ours == times_.end() || peer == times_.end()) continue;
-    const double ratio = (ours->second.total / ours->second.runs) /
-                         (peer->second.total / peer->second.runs);
+    const double ratio = median(ours->second) / median(peer->second);
     char verdict[48] = "";
     if (pair.goal > 0)
       std::snprintf(verdict, sizeof verdict, "  goal %s: %s", pair.goal_text,

@@ -1,6 +1,7 @@
 // The console report of Google Benchmark, followed by one line per pair:
 // the ratio ours / peer of the CPU time per call, and whether the pair's
-// goal is met.  Keeps the times of the runs it has reported.
+// goal is met.  With repetitions, the ratio is that of the medians.  Keeps
+// the times of the runs it has reported.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,11 +22,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void print_ratios(const std::vector<Pair> &pairs) const;
 
  private:
-  struct Time {
-    double total = 0;  // CPU time per call, summed over repetitions
-    int runs = 0;
-  };
-  std::map<std::string, Time> times_;
+  // CPU time per call of each repetition, by benchmark name.
+  std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace temprix_bench

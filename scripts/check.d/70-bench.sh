@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the benchmark and runs it once with a tiny minimum time, so that it
+# keeps building and running.  Fails when one of the fifteen operations
+# allocates or a peer disagrees with the library on the inputs; the
+# timings are printed, never judged.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+TEMPRIX_BENCH_BUILD=build/check-bench ./scripts/bench.sh --benchmark_min_time=0.001

@@ -17,19 +17,29 @@ double median(std::vector<double> v) {
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
   for (const Run &run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+    if (run.error_occurred) continue;
+    // With --benchmark_report_aggregates_only only the aggregates come
+    // here; their median stands for the repetitions.
+    if (run.run_type == Run::RT_Iteration)
+      times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+    else if (run.aggregate_name == "median")
+      medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
   }
   ConsoleReporter::ReportRuns(runs);
+}
+
+double RatioReporter::time_of(const std::string &name) const {
+  if (const auto m = medians_.find(name); m != medians_.end()) return m->second;
+  if (const auto t = times_.find(name); t != times_.end()) return median(t->second);
+  return 0;
 }
 
 void RatioReporter::print_ratios(const std::vector<Pair> &pairs) const {
   std::printf("\nratio ours / peer, CPU time per call (goal: at most):\n");
   for (const Pair &pair : pairs) {
-    const auto ours = times_.find(pair.ours);
-    const auto peer = times_.find(pair.peer);
-    if (ours == times_.end() || peer == times_.end()) continue;
-    const double ratio = median(ours->second) / median(peer->second);
+    const double ours = time_of(pair.ours), peer = time_of(pair.peer);
+    if (ours <= 0 || peer <= 0) continue;
+    const double ratio = ours / peer;
     char verdict[48] = "";
     if (pair.goal > 0)
       std::snprintf(verdict, sizeof verdict, "  goal %s: %s", pair.goal_text,

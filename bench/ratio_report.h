@@ -22,8 +22,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void print_ratios(const std::vector<Pair> &pairs) const;
 
  private:
-  // CPU time per call of each repetition, by benchmark name.
+  // CPU time per call of a benchmark: the median of its repetitions; 0 if
+  // it did not run.
+  double time_of(const std::string &name) const;
+
+  // By benchmark name: the CPU time per call of each repetition, and the
+  // median aggregate when Google Benchmark reports one.
   std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace temprix_bench

@@ -206,13 +206,38 @@ constexpr bool is_leap_year(part_t year) noexcept {
   return year % 400 == 0;
 }
 
+// Month lengths in a common year, by month [1, 12]; [0] is never read.
+inline constexpr part_t kMonthLengths[13] = {0,  31, 28, 31, 30, 31, 30,
+                                             31, 31, 30, 31, 30, 31};
+
 // 28 to 31 for a month [1:12]; 0 for any other month.
 constexpr part_t days_in_month(part_t month, part_t year) noexcept {
-  constexpr part_t kLengths[12] = {31, 28, 31, 30, 31, 30,
-                                   31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
   if (month == 2) return is_leap_year(year) ? 29 : 28;
-  return kLengths[month - 1];
+  return kMonthLengths[month];
+}
+
+// The day number of a real date from 16 October 1582 on, 0 for any other
+// parts: what the round trip gives (the parts to a day number n and back,
+// accepted when n is not 0 and the parts come back unchanged), without the
+// way back.  The two agree on every argument:
+//   - a real date of 1582 to 32767 has a day number in [-287, kLastDay],
+//     and parts_from_day_number inverts day_number_from_parts there (the
+//     sweep visits every day), so the round trip accepts it exactly when
+//     n >= 1;
+//   - anything else is rejected by both: the round trip's way back yields
+//     only real dates, or zeros with a year of 0 that no accepted year
+//     (>= 1582) equals, so parts that are not a real date never come back.
+// The tests compare this with the round trip over every month, day and year
+// around the edges.
+constexpr day_t day_number_of_real_date(part_t month, part_t day,
+                                        part_t year) noexcept {
+  if (static_cast<std::uint16_t>(month - 1) >= 12 || day < 1 || year < kFirstYear)
+    return 0;
+  if (day > kMonthLengths[month] && !(month == 2 && day == 29 && is_leap_year(year)))
+    return 0;
+  const day_t n = day_number_from_calendar_parts(month, day, year);
+  return n >= 1 ? n : 0;
 }
 
 // day % 7, truncated: 0 Friday .. 6 Thursday; -6 to 0 for negative days.

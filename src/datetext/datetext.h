@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calendar/calendar.h"
+#include "datetext/scan.h"
 
 namespace temprix {
 
@@ -37,6 +38,9 @@ void reload_format_settings() noexcept;
 // flag and loads the settings; then returns a consistent copy.
 FormatState format_state_for_use() noexcept;
 
+// The order letter alone, after the same lazy load: what SCANDATE reads.
+char format_order_for_use() noexcept;
+
 // The state as it stands, without the lazy load; for tests.
 FormatState format_state_snapshot() noexcept;
 bool format_state_loaded() noexcept;
@@ -47,13 +51,7 @@ std::int16_t base_year() noexcept;
 // SETBASEYEAR: previous century, or -1 (and no change) outside [15, 99].
 std::int16_t set_base_century(std::int16_t century) noexcept;
 
-// The three fields of date text, assigned to month, day and year by the
-// order letter, and how many fields the scan reached (0 to 3).
-struct ScannedDate {
-  Parts parts;
-  int fields_reached = 0;
-};
-ScannedDate scan_date(const char *text, char order) noexcept;
+// scan_date(), the scanner: datetext/scan.h.
 
 // STRDATE / TODATE / TOJUL / LASTDAYOFMONTH.
 std::int16_t print_date_parts(char *buffer, part_t month, part_t day,

@@ -10,6 +10,7 @@
 // (INITDATE, the first load) are serialised by a spin flag: they are rare
 // and short, and a spin flag needs no allocation and no OS service.
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 #include "datetext/datetext.h"
@@ -62,6 +63,20 @@ void load_from_profile() noexcept {
   publish(build_format_state(pattern, separator));
 }
 
+// The lazy load of the text operations: on the first use, sets the flag
+// and loads the settings.
+void load_on_first_use() noexcept {
+  if (g_loaded.load(std::memory_order_acquire) == 0) {
+    WriterLock lock;
+    if (g_loaded.load(std::memory_order_relaxed) == 0) {
+      // Published before the flag, so that a reader who sees the flag also
+      // sees the loaded settings.
+      load_from_profile();
+      g_loaded.store(1, std::memory_order_release);
+    }
+  }
+}
+
 }  // namespace
 
 void reload_format_settings() noexcept {
@@ -90,16 +105,20 @@ bool format_state_loaded() noexcept {
 }
 
 FormatState format_state_for_use() noexcept {
-  if (g_loaded.load(std::memory_order_acquire) == 0) {
-    WriterLock lock;
-    if (g_loaded.load(std::memory_order_relaxed) == 0) {
-      // Published before the flag, so that a reader who sees the flag also
-      // sees the loaded settings.
-      load_from_profile();
-      g_loaded.store(1, std::memory_order_release);
-    }
-  }
+  load_on_first_use();
   return format_state_snapshot();
+}
+
+char format_order_for_use() noexcept {
+  load_on_first_use();
+  // One byte of one atomic word: whichever state it comes from, it is that
+  // state's order letter whole, so it needs no sequence check (the
+  // sequence number keeps several words consistent with each other).
+  constexpr std::size_t at = offsetof(FormatState, order);
+  const std::uint64_t word = g_words[at / 8].load(std::memory_order_acquire);
+  char order;
+  std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
+  return order;
 }
 
 }  // namespace temprix

@@ -7,13 +7,14 @@
 // day 0 and days past the month's end, 29 February of common years, every
 // year before 1582 and dates up to 15 October 1582 (day 0 means no date),
 // so the result is 1 to kLastDay exactly for the real dates.
+// day_number_of_real_date gives the round trip's result without taking the
+// way back (calendar.h says why the two agree).
 #include "datetext/datetext.h"
 
 namespace temprix {
 
 day_t day_number_from_text(const char *text) noexcept {
-  const FormatState format = format_state_for_use();
-  const ScannedDate scanned = scan_date(text, format.order);
+  const ScannedDate scanned = scan_date(text, format_order_for_use());
   // Text that ends before its third field names no date.
   if (scanned.fields_reached < 3) return 0;
 
@@ -25,10 +26,7 @@ day_t day_number_from_text(const char *text) noexcept {
     parts.year = static_cast<part_t>(parts.year + 1000);  // "993" is 1993
   }
 
-  const day_t n = day_number_from_parts(parts.month, parts.day, parts.year);
-  Parts back;
-  parts_from_day_number(n, back);
-  return (n != 0 && back == parts) ? n : 0;
+  return day_number_of_real_date(parts.month, parts.day, parts.year);
 }
 
 }  // namespace temprix

@@ -1,0 +1,103 @@
+// Splitting date text into three numbers (the scanner behind TOJUL), inline
+// because TOJUL runs it on every call.  Reads only the order letter it is
+// given; keeps no state.
+//
+// A field is the run of ASCII digits at the current position, cut to its
+// first 10; one character of any kind after it ends the field and is
+// skipped.  So a separator plays no part ("12/25/93" and "12-25-93" read
+// alike), a leading non-digit makes an empty first field, and an 11th digit
+// is the end of a field.  A field's value is its decimal value modulo 65536
+// read as a signed 16-bit number; an empty field is 0.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/calendar.h"
+
+namespace temprix {
+
+// The three fields of date text, assigned to month, day and year by the
+// order letter, and how many fields the scan reached (0 to 3).
+struct ScannedDate {
+  Parts parts;
+  int fields_reached = 0;
+};
+
+namespace scan_detail {
+
+inline constexpr int kFieldDigits = 10;
+
+// The digit's value, or more than 9 for any other character.
+constexpr std::uint32_t digit(char c) noexcept {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+}
+
+// Reads the field at p, where *p is not NUL: stores its value modulo 2^32
+// (which keeps it modulo 65536) and returns where the next field begins.
+// Every character read lies within the text: p[i + 1] is read only once
+// p[i] is known to be a digit, so not the NUL.  The first four digits are
+// unrolled, since date fields have one to four; longer runs go on in the
+// loop.
+constexpr const char *scan_field(const char *p, std::uint32_t &value) noexcept {
+  const std::uint32_t d0 = digit(p[0]);
+  if (d0 > 9) {
+    value = 0;
+    return p + 1;  // an empty field; the character ends it
+  }
+  const std::uint32_t d1 = digit(p[1]);
+  if (d1 > 9) {
+    value = d0;
+    return p + 1 + (p[1] != '\0');
+  }
+  const std::uint32_t d2 = digit(p[2]);
+  if (d2 > 9) {
+    value = d0 * 10 + d1;
+    return p + 2 + (p[2] != '\0');
+  }
+  const std::uint32_t d3 = digit(p[3]);
+  std::uint32_t v = (d0 * 10 + d1) * 10 + d2;
+  if (d3 > 9) {
+    value = v;
+    return p + 3 + (p[3] != '\0');
+  }
+  v = v * 10 + d3;
+  int n = 4;
+  for (std::uint32_t d; n < kFieldDigits && (d = digit(p[n])) <= 9; ++n)
+    v = v * 10 + d;  // wraps modulo 2^32 past 9 digits
+  value = v;
+  return p + n + (p[n] != '\0');  // the 11th character ends the field too
+}
+
+}  // namespace scan_detail
+
+constexpr ScannedDate scan_date(const char *text, char order) noexcept {
+  ScannedDate result;
+  if (text == nullptr) return result;
+
+  // The three fields, written out so that the values stay in registers.
+  std::uint32_t f0 = 0, f1 = 0, f2 = 0;
+  if (*text != '\0') {
+    text = scan_detail::scan_field(text, f0);
+    result.fields_reached = 1;
+    if (*text != '\0') {
+      text = scan_detail::scan_field(text, f1);
+      result.fields_reached = 2;
+      if (*text != '\0') {
+        scan_detail::scan_field(text, f2);
+        result.fields_reached = 3;
+      }
+    }
+  }
+
+  const auto value = [](std::uint32_t field) {
+    return static_cast<part_t>(static_cast<std::uint16_t>(field & 0xFFFFu));
+  };
+  switch (order) {
+    case 'M': result.parts = {value(f0), value(f1), value(f2)}; break;
+    case 'd': result.parts = {value(f1), value(f0), value(f2)}; break;
+    default: result.parts = {value(f1), value(f2), value(f0)}; break;
+  }
+  return result;
+}
+
+}  // namespace temprix

@@ -3,6 +3,8 @@
 // the two around the domain's edges.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "calendar/calendar.h"
 
 namespace {
@@ -62,6 +64,48 @@ TEST(FastPaths, ToPartsEqualsFormulaOnEveryDayNumber) {
   EXPECT_EQ(differ, 0);
   EXPECT_EQ(checked, temprix::kLastDay + 7);
   EXPECT_EQ(last, temprix::kLastDay + 3);
+}
+
+// TOJUL's check against the round trip it stands for (parts to a day
+// number with the formula and back, accepted when the number is not 0 and
+// the parts come back), for every month and day around the calendar's and
+// every year of the first centuries, the last ones and the negative ends.
+TEST(FastPaths, RealDateCheckEqualsRoundTrip) {
+  const auto round_trip = [](part_t m, part_t d, part_t y) -> day_t {
+    const day_t n = temprix::day_number_from_parts_formula(m, d, y);
+    Parts back;
+    temprix::parts_from_day_number_formula(n, back);
+    return n != 0 && back == Parts{m, d, y} ? n : 0;
+  };
+  std::vector<int> years;
+  for (int y = 1500; y <= 2500; ++y) years.push_back(y);
+  for (int y = 32000; y <= 32767; ++y) years.push_back(y);
+  for (int y : {-32768, -1, 0, 1, 99, 100, 999, 1000}) years.push_back(y);
+
+  long checked = 0, accepted = 0, differ = 0;
+  for (int year : years)
+    for (int month = -1; month <= 14; ++month)
+      for (int day = -1; day <= 33; ++day) {
+        const auto m = static_cast<part_t>(month), d = static_cast<part_t>(day),
+                   y = static_cast<part_t>(year);
+        const day_t expected = round_trip(m, d, y);
+        differ += temprix::day_number_of_real_date(m, d, y) != expected;
+        accepted += expected != 0;
+        ++checked;
+      }
+  for (int m : {-32768, 32767})
+    for (int d : {-32768, 1, 32767}) {
+      const auto pm = static_cast<part_t>(m), pd = static_cast<part_t>(d);
+      differ += temprix::day_number_of_real_date(pm, pd, 2000) != round_trip(pm, pd, 2000);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(checked, static_cast<long>(years.size()) * 16 * 35);
+  // Every real date of those years from 16 October 1582 on: 288 days of
+  // 1582 come before it.
+  long days = 0;
+  for (int year : years)
+    if (year >= 1582) days += 365 + (temprix::is_leap_year(static_cast<part_t>(year)) ? 1 : 0);
+  EXPECT_EQ(accepted, days - 288);
 }
 
 }  // namespace

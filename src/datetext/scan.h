@@ -40,7 +40,7 @@ constexpr std::uint32_t digit(char c) noexcept {
 // loop.
 constexpr const char *scan_field(const char *p, std::uint32_t &value) noexcept {
   const std::uint32_t d0 = digit(p[0]);
-  if (d0 > 9) {
+  if (d0 > 9) [[unlikely]] {
     value = 0;
     return p + 1;  // an empty field; the character ends it
   }
@@ -49,16 +49,19 @@ constexpr const char *scan_field(const char *p, std::uint32_t &value) noexcept {
     value = d0;
     return p + 1 + (p[1] != '\0');
   }
-  const std::uint32_t d2 = digit(p[2]);
-  if (d2 > 9) {
-    value = d0 * 10 + d1;
-    return p + 2 + (p[2] != '\0');
+  const char c2 = p[2];
+  const std::uint32_t d2 = digit(c2);
+  std::uint32_t v = d0 * 10 + d1;
+  if (d2 > 9) [[likely]] {  // two digits: months, days, short years
+    value = v;
+    return p + 2 + (c2 != '\0');
   }
-  const std::uint32_t d3 = digit(p[3]);
-  std::uint32_t v = (d0 * 10 + d1) * 10 + d2;
+  const char c3 = p[3];
+  const std::uint32_t d3 = digit(c3);
+  v = v * 10 + d2;
   if (d3 > 9) {
     value = v;
-    return p + 3 + (p[3] != '\0');
+    return p + 3 + (c3 != '\0');
   }
   v = v * 10 + d3;
   int n = 4;

@@ -12,10 +12,13 @@ namespace temprix {
 
 // The loaded short-date settings.  Plain data so that a whole state can be
 // copied out and published at once (format_state.cpp).
+// The output format comes first, at offset 0, so that its first 16 bytes
+// are the first two words of the published copy (the printer reads them as
+// two words).
 struct FormatState {
+  char output_format[20] = {};    // at most 19 characters and a NUL
   char order = '\0';          // first pattern character: 'M', 'd' or other
   std::int16_t year_digits = 0;   // 2 or 4 once loaded
-  char output_format[20] = {};    // at most 19 characters and a NUL
   char separator[2] = {};         // at most 1 character and a NUL
   char pattern[12] = {};          // at most 11 characters and a NUL
 };

@@ -85,18 +85,21 @@ void reload_format_settings() noexcept {
 }
 
 FormatState format_state_snapshot() noexcept {
-  Words words;
+  FormatState state;
+  auto *const bytes = reinterpret_cast<unsigned char *>(&state);
   for (;;) {
     const std::uint32_t before = g_sequence.load(std::memory_order_acquire);
     // Acquire loads: the second sequence load cannot move before them.
-    for (std::size_t i = 0; i < kWords; ++i)
-      words[i] = g_words[i].load(std::memory_order_acquire);
+    // Each word goes straight into the state, a word at a time, so that a
+    // reader of whole words finds them as they were stored.
+    for (std::size_t i = 0; i < kWords; ++i) {
+      const std::uint64_t word = g_words[i].load(std::memory_order_acquire);
+      std::memcpy(bytes + 8 * i, &word, i + 1 < kWords ? 8 : sizeof state - 8 * i);
+    }
     if ((before & 1u) == 0 &&
         g_sequence.load(std::memory_order_relaxed) == before)
       break;
   }
-  FormatState state;
-  std::memcpy(&state, words, sizeof state);
   return state;
 }
 

@@ -12,11 +12,12 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
   if (format.year_digits == 2) year = static_cast<part_t>(year % 100);  // keeps the sign
   switch (format.order) {
     case 'M':
-      return platform::format_three(buffer, format.output_format, month, day, year);
+      return platform::format_three_array(buffer, format.output_format, month, day,
+                                          year);
     case 'd':
-      return platform::format_three(buffer, format.output_format, day, month, year);
+      return platform::format_three_array(buffer, format.output_format, day, month, year);
     default:
-      return platform::format_three(buffer, format.output_format, year, month, day);
+      return platform::format_three_array(buffer, format.output_format, year, month, day);
   }
 }
 

@@ -25,6 +25,12 @@ int read_profile_string(const char *section, const char *key,
 std::int16_t format_three(char *buffer, const char *format, std::int16_t a,
                           std::int16_t b, std::int16_t c);
 
+// The same print for a format held in a 20-character array, as the format
+// state keeps it: may read the whole array, bytes after the NUL included,
+// and so recognises the common formats at once.
+std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
+                                std::int16_t b, std::int16_t c);
+
 // Copies string `id` of the module `instance` into the buffer: at most
 // capacity - 1 characters and a NUL.  Returns the characters copied; 0 for a
 // missing string, with "" stored.  A capacity of 0 or less writes nothing.

@@ -1,7 +1,11 @@
 // The library's own formatted print for exactly three 16-bit numbers, used
 // on every target in place of a varargs printf: the output format holds at
 // most three conversions worth printing, and a separator such as '%' must
-// be printed as itself, which a printf would read as a conversion.
+// be printed as itself, which a printf would read as a conversion.  The
+// formats that short-date patterns make most ("%02d/%02d/%02d",
+// "%02d.%02d.%4d", "%4d-%02d-%02d") are recognised whole and printed
+// without interpreting them.  No shared state.
+#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -32,7 +36,106 @@ std::size_t put_number(char *out, std::int16_t value, std::size_t width,
   return at;
 }
 
+// "00" to "99".
+constexpr auto kPairs = [] {
+  struct {
+    char of[100][2];
+  } pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs.of[i][0] = static_cast<char>('0' + i / 10), pairs.of[i][1] = static_cast<char>('0' + i % 10);
+  return pairs;
+}();
+
+constexpr std::uint64_t word_of(const char (&text)[9]) noexcept {
+  char bytes[8] = {};
+  for (int i = 0; i < 8; ++i) bytes[i] = text[i];
+  return std::bit_cast<std::uint64_t>(bytes);
+}
+
+// A format's first 16 bytes read as two words, compared under a mask.  In
+// the pattern '?' is a separator (any byte but NUL, checked apart), '$' the
+// NUL, '*' a byte after it, which plays no part; others stand for
+// themselves.
+struct Shape {
+  std::uint64_t mask[2];
+  std::uint64_t bits[2];
+};
+constexpr Shape shape_of(const char (&pattern)[17]) noexcept {
+  Shape shape{};
+  for (int w = 0; w < 2; ++w) {
+    char mask[9] = {}, bits[9] = {};
+    for (int i = 0; i < 8; ++i) {
+      const char c = pattern[8 * w + i];
+      const bool free = c == '?' || c == '*';
+      mask[i] = free ? '\0' : static_cast<char>(0xFF);
+      bits[i] = free || c == '$' ? '\0' : c;
+    }
+    shape.mask[w] = word_of(mask);
+    shape.bits[w] = word_of(bits);
+  }
+  return shape;
+}
+
+constexpr Shape kTwoTwoTwo = shape_of("%02d?%02d?%02d$*");   // prints 8 characters
+constexpr Shape kTwoTwoFour = shape_of("%02d?%02d?%4d$**");  // prints 10
+constexpr Shape kFourTwoTwo = shape_of("%4d?%02d?%02d$**");  // prints 10
+
+bool has_shape(const std::uint64_t (&words)[2], const Shape &shape) noexcept {
+  return ((words[0] & shape.mask[0]) == shape.bits[0]) &
+         ((words[1] & shape.mask[1]) == shape.bits[1]);
+}
+
+bool two_digits(std::int16_t v) noexcept { return static_cast<std::uint16_t>(v) <= 99; }
+bool four_digits(std::int16_t v) noexcept { return v >= 1000 && v <= 9999; }
+
+char *put_two(char *out, std::int16_t v) noexcept {  // v in [0, 99]
+  std::memcpy(out, kPairs.of[v], 2);
+  return out + 2;
+}
+char *put_four(char *out, std::int16_t v) noexcept {  // v in [1000, 9999]
+  std::memcpy(out, kPairs.of[v / 100], 2);
+  std::memcpy(out + 2, kPairs.of[v % 100], 2);
+  return out + 4;
+}
+
 }  // namespace
+
+std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
+                                std::int16_t b, std::int16_t c) {
+  std::uint64_t words[2];  // two loads of one word each
+  std::memcpy(&words[0], format, 8);
+  std::memcpy(&words[1], format + 8, 8);
+  // Each shape prints exactly what the general loop would: the separators
+  // are copied, and a value fills its conversion's width with no padding
+  // only in the ranges tested.
+  char *out = buffer;
+  if (has_shape(words, kTwoTwoTwo) && two_digits(a) && two_digits(b) && two_digits(c) &&
+      format[4] != '\0' && format[9] != '\0') {
+    out = put_two(out, a);
+    *out++ = format[4];
+    out = put_two(out, b);
+    *out++ = format[9];
+    out = put_two(out, c);
+  } else if (has_shape(words, kTwoTwoFour) && two_digits(a) && two_digits(b) &&
+             four_digits(c) && format[4] != '\0' && format[9] != '\0') {
+    out = put_two(out, a);
+    *out++ = format[4];
+    out = put_two(out, b);
+    *out++ = format[9];
+    out = put_four(out, c);
+  } else if (has_shape(words, kFourTwoTwo) && four_digits(a) && two_digits(b) &&
+             two_digits(c) && format[3] != '\0' && format[8] != '\0') {
+    out = put_four(out, a);
+    *out++ = format[3];
+    out = put_two(out, b);
+    *out++ = format[8];
+    out = put_two(out, c);
+  } else {
+    return format_three(buffer, static_cast<const char *>(format), a, b, c);
+  }
+  *out = '\0';
+  return static_cast<std::int16_t>(out - buffer);
+}
 
 std::int16_t format_three(char *buffer, const char *format, std::int16_t a,
                           std::int16_t b, std::int16_t c) {

@@ -11,17 +11,20 @@
 namespace temprix {
 
 // The loaded short-date settings.  Plain data so that a whole state can be
-// copied out and published at once (format_state.cpp).
-// The output format comes first, at offset 0, so that its first 16 bytes
-// are the first two words of the published copy (the printer reads them as
-// two words).
+// copied out and published at once (format_state.cpp); without member
+// initialisers, so that a copy being filled is not zeroed first: write
+// FormatState{} for an empty one.  The output format comes first, at
+// offset 0, so that its first 16 bytes are the first two words of the
+// published copy (the printer reads them as two words).
 struct FormatState {
-  char output_format[20] = {};    // at most 19 characters and a NUL
-  char order = '\0';          // first pattern character: 'M', 'd' or other
-  std::int16_t year_digits = 0;   // 2 or 4 once loaded
-  char separator[2] = {};         // at most 1 character and a NUL
-  char pattern[12] = {};          // at most 11 characters and a NUL
+  char output_format[20];  // at most 19 characters and a NUL
+  char order;              // first pattern character: 'M', 'd' or other
+  std::int16_t year_digits;  // 2 or 4 once loaded
+  char separator[2];       // at most 1 character and a NUL
+  char pattern[12];        // at most 11 characters and a NUL
+  char unused[2];          // makes the state five whole words
 };
+static_assert(sizeof(FormatState) == 40);
 
 // Capacities of the profile reads, NUL included.
 inline constexpr int kPatternCapacity = sizeof(FormatState::pattern);

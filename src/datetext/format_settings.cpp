@@ -36,7 +36,7 @@ void copy_cut(char *to, const char *from, std::size_t capacity) noexcept {
 
 FormatState build_format_state(const char *pattern_in,
                                const char *separator_in) noexcept {
-  FormatState s;
+  FormatState s{};
   copy_cut(s.pattern, pattern_in, kPatternCapacity);
   copy_cut(s.separator, separator_in, kSeparatorCapacity);
   s.order = s.pattern[0];

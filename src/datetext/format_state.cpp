@@ -19,7 +19,8 @@
 namespace temprix {
 namespace {
 
-constexpr std::size_t kWords = (sizeof(FormatState) + 7) / 8;
+constexpr std::size_t kWords = sizeof(FormatState) / 8;
+static_assert(sizeof(FormatState) % 8 == 0, "the state is copied in whole words");
 using Words = std::uint64_t[kWords];
 
 // Zero at load: an all-zero FormatState, as the library's load values ask.
@@ -77,24 +78,18 @@ void load_on_first_use() noexcept {
   }
 }
 
-}  // namespace
-
-void reload_format_settings() noexcept {
-  WriterLock lock;
-  load_from_profile();
-}
-
-FormatState format_state_snapshot() noexcept {
-  FormatState state;
+// One whole published state.  Each word is stored into the copy as it is
+// read, so that readers of whole words find them as they were stored.
+FormatState consistent_copy() noexcept {
+  FormatState state;  // every byte is written below
   auto *const bytes = reinterpret_cast<unsigned char *>(&state);
   for (;;) {
     const std::uint32_t before = g_sequence.load(std::memory_order_acquire);
     // Acquire loads: the second sequence load cannot move before them.
-    // Each word goes straight into the state, a word at a time, so that a
-    // reader of whole words finds them as they were stored.
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < kWords; ++i) {
       const std::uint64_t word = g_words[i].load(std::memory_order_acquire);
-      std::memcpy(bytes + 8 * i, &word, i + 1 < kWords ? 8 : sizeof state - 8 * i);
+      std::memcpy(bytes + 8 * i, &word, 8);
     }
     if ((before & 1u) == 0 &&
         g_sequence.load(std::memory_order_relaxed) == before)
@@ -103,13 +98,22 @@ FormatState format_state_snapshot() noexcept {
   return state;
 }
 
+}  // namespace
+
+void reload_format_settings() noexcept {
+  WriterLock lock;
+  load_from_profile();
+}
+
+FormatState format_state_snapshot() noexcept { return consistent_copy(); }
+
 bool format_state_loaded() noexcept {
   return g_loaded.load(std::memory_order_acquire) != 0;
 }
 
 FormatState format_state_for_use() noexcept {
   load_on_first_use();
-  return format_state_snapshot();
+  return consistent_copy();
 }
 
 char format_order_for_use() noexcept {

@@ -69,7 +69,7 @@ DayNames apply_settings(const Options &o) {
     if (name != nullptr && !locale_installed(name))
       throw Failure{"locale " + *o.locale + " is not installed"};
     const bool mapped = temprix_profile_from_locale(name) == 0;
-    if (!mapped && name != nullptr && !o.short_date && !o.profile)
+    if (!mapped && name != nullptr && !o.short_date && !o.profile && o.command != "dayname")
       std::fprintf(stderr,
                    "temprix: warning: the date format of locale %s has no short-date "
                    "pattern; using the default MM/dd/yy\n",

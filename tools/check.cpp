@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -25,37 +26,45 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The number of decimal digits of n: 1 to 20.
-constexpr std::size_t decimal_length(std::uint64_t n) noexcept {
-  std::size_t k = 1;
-  for (; n >= 10; n /= 10) ++k;
-  return k;
+// The two digits of 0 to 99 as one 16-bit load from kPairs.
+inline std::uint64_t pair(std::uint32_t n) noexcept {
+  std::uint16_t two;
+  std::memcpy(&two, kPairs + 2 * n, 2);
+  return two;
 }
 
-// Writes the decimal digits of n and returns their count (at most 20).
-// Day numbers have at most 8 digits, so the loop runs at most 4 times.
-inline std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
-  std::size_t length;
-  if (n < 100000000) {  // the usual case, without a loop for the length
-    length = n < 10000 ? (n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4))
-                       : (n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8));
-  } else {
-    length = decimal_length(n);
-  }
-  char *p = out + length;
-  while (n >= 100) {
-    const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
-    n /= 100;
-    *--p = kPairs[pair + 1];
-    *--p = kPairs[pair];
-  }
-  if (n >= 10) {
-    *--p = kPairs[n * 2 + 1];
-    *--p = kPairs[n * 2];
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
+// Writes the decimal digits of a day number n (0 to 11390164, so at most 8
+// digits) and returns their count; stores 8 bytes in all, the ones after
+// the digits being scratch.  Two independent halves of 4 digits in 32-bit
+// arithmetic keep the chain of dependent divisions short, and the digits
+// are assembled in a register: building them in memory and reading them
+// back at another offset would stall on store forwarding.
+inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
+  static_assert(std::endian::native == std::endian::little,
+                "the digits are assembled first byte lowest");
+  const std::uint32_t high = n / 10000;        // [0, 1139]
+  const std::uint32_t low = n - high * 10000;  // [0, 9999]
+  const std::uint64_t digits = pair(high / 100) | pair(high % 100) << 16 |
+                               pair(low / 100) << 32 | pair(low % 100) << 48;
+  const std::size_t length =
+      n < 10000 ? (n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4))
+                : (n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8));
+  const std::uint64_t shifted = digits >> (8 * (8 - length));  // drops leading zeros
+  std::memcpy(out, &shifted, 8);
   return length;
+}
+
+// Writes the decimal digits of n and returns their count (at most 20); for
+// the line numbers of diagnostics.
+std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
+  char digits[20];
+  std::size_t k = sizeof digits;
+  do {
+    digits[--k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  std::memcpy(out, digits + k, sizeof digits - k);
+  return sizeof digits - k;
 }
 
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
@@ -113,10 +122,11 @@ class Checker {
       n = TOJUL(text);
     }
     if (!quiet_) put_result(n);
-    if (n == 0) report(text, length, line);
+    if (n == 0) [[unlikely]]
+      report(text, length, line);
   }
 
-  void on_overlong(long line) {
+  [[gnu::noinline]] void on_overlong(long line) {
     if (!quiet_) put_result(0);
     failed_ = true;
     begin_diagnostic(line);
@@ -131,14 +141,12 @@ class Checker {
 
   void put_result(std::int32_t n) {
     if (print_ == PrintMode::number) {
-      char *p = out_.reserve(12);
-      std::size_t k = 0;
-      if (n < 0) p[k++] = '-';
-      const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(n))
-                                            : static_cast<std::uint64_t>(n);
-      k += put_decimal(p + k, magnitude);
-      p[k++] = '\n';
-      out_.commit(k);
+      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
+      const auto day = static_cast<std::uint32_t>(n < 0 ? 0 : n);
+      char *p = out_.reserve(9);
+      const std::size_t k = put_day_number(p, day);
+      p[k] = '\n';
+      out_.commit(k + 1);
     } else {
       // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
       // which the line end replaces.
@@ -150,7 +158,7 @@ class Checker {
     if (interactive_) out_.flush();
   }
 
-  void report(const char *text, std::size_t length, long line) {
+  [[gnu::noinline]] void report(const char *text, std::size_t length, long line) {
     failed_ = true;
     begin_diagnostic(line);
     char *p = err_.reserve(quoted_capacity(length));

@@ -19,13 +19,31 @@ install(FILES
 
 # The shared library installs as libtemprix.so.1.0.0 with the links
 # libtemprix.so.1 (its SONAME) and libtemprix.so; the static one as
-# libtemprix.a.
+# libtemprix.a.  The targets name "include" as their installed include
+# directory themselves; another CMAKE_INSTALL_INCLUDEDIR is added to it.
+if(NOT CMAKE_INSTALL_INCLUDEDIR STREQUAL "include")
+  set(TEMPRIX_INCLUDES_DESTINATION INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
 install(TARGETS temprix temprix_static
   EXPORT temprixTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+  ${TEMPRIX_INCLUDES_DESTINATION})
+
+# The debug information of the objects names the source and build
+# directories.  libtemprix.a is installed with it, so they are written
+# relative (as Debian's own builds do) and no installed file keeps a path
+# of the machine that built it.
+get_property(TEMPRIX_LIBRARY_TARGETS DIRECTORY "${PROJECT_SOURCE_DIR}/src"
+  PROPERTY BUILDSYSTEM_TARGETS)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  foreach(target IN LISTS TEMPRIX_LIBRARY_TARGETS)
+    target_compile_options(${target} PRIVATE
+      "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build"
+      "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+  endforeach()
+endif()
 
 # The exported targets keep their in-tree names: temprix::temprix (shared)
 # and temprix::temprix_static.
@@ -58,6 +76,7 @@ if(IS_ABSOLUTE "${TEMPRIX_PC_DIR}")
   set(TEMPRIX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH TEMPRIX_PC_UP "/prefix/${TEMPRIX_PC_DIR}" "/prefix")
+  string(REGEX REPLACE "/$" "" TEMPRIX_PC_UP "${TEMPRIX_PC_UP}")  # "../.."
   set(TEMPRIX_PC_PREFIX "\${pcfiledir}/${TEMPRIX_PC_UP}")
 endif()
 foreach(dir LIBDIR INCLUDEDIR)
@@ -70,5 +89,26 @@ endforeach()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/temprix.pc.in"
   "${PROJECT_BINARY_DIR}/temprix.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/temprix.pc" DESTINATION "${TEMPRIX_PC_DIR}")
+
+# The files an install must hold, relative to the prefix, for the packaging
+# check (scripts/check.d/40-packaging.sh) to look for in the installed tree
+# and in the .deb.  The command-line tool installs itself when it is built.
+set(TEMPRIX_MANIFEST
+  "${CMAKE_INSTALL_INCLUDEDIR}/temprix.h"
+  "${CMAKE_INSTALL_INCLUDEDIR}/temprix.hpp"
+  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:temprix>"
+  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:temprix>"
+  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:temprix>"
+  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:temprix_static>"
+  "${TEMPRIX_CMAKE_DIR}/temprixConfig.cmake"
+  "${TEMPRIX_CMAKE_DIR}/temprixConfigVersion.cmake"
+  "${TEMPRIX_CMAKE_DIR}/temprixTargets.cmake"
+  "${TEMPRIX_PC_DIR}/temprix.pc")
+if(TARGET temprix_cli)
+  list(APPEND TEMPRIX_MANIFEST "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:temprix_cli>")
+endif()
+list(JOIN TEMPRIX_MANIFEST "\n" TEMPRIX_MANIFEST_TEXT)
+file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/install-manifest-expected.txt"
+  CONTENT "${TEMPRIX_MANIFEST_TEXT}\n")
 
 include("${PROJECT_SOURCE_DIR}/packaging/cpack.cmake")

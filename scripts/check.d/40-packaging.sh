@@ -2,7 +2,8 @@
 # Packaging check: builds the library in build/packaging, installs it into a
 # temporary prefix and moves that tree elsewhere (it must still work), then
 # against the moved tree alone builds and runs a C99 program found with
-# pkg-config (shared) and a C++ program found with find_package (static).
+# pkg-config (shared) and, found with find_package and linked static, a C++
+# program and the same C99 program in a C-only project.
 # Then makes the .deb with CPack, checks its file list and metadata, and
 # builds both programs again against the package's unpacked files.  The
 # shared library's exported symbols are compared with the list in the repo.
@@ -33,7 +34,7 @@ check_manifest() {
   done <"$manifest"
 }
 
-# Builds and runs both consumers against the tree at $1 (a prefix).
+# Builds and runs the consumers against the tree at $1 (a prefix).
 check_consumers() {
   local prefix=$1 out=$2 libdir_pc
   mkdir -p "$out"
@@ -46,7 +47,7 @@ check_consumers() {
   libdir_pc=$(pkg-config --variable=libdir temprix)
   # shellcheck disable=SC2046  # the flags are meant to split
   gcc -std=c99 -pedantic -Wall -Wextra -Wconversion -Werror \
-    $(pkg-config --cflags temprix) tests/consumers/c_pkgconfig/main.c \
+    $(pkg-config --cflags temprix) tests/consumers/c/main.c \
     -o "$out/c_consumer" $(pkg-config --libs temprix) -Wl,-rpath,"$libdir_pc"
   unset PKG_CONFIG_LIBDIR
   readelf -d "$out/c_consumer" | grep -q 'NEEDED.*\[libtemprix\.so\.1\]' ||
@@ -55,17 +56,22 @@ check_consumers() {
     fail "the C consumer does not load libtemprix.so.1 from $prefix"
   "$out/c_consumer"
 
-  # (b) C++17, find_package, static.  No package registry, only this prefix.
-  cmake -S tests/consumers/cxx_find_package -B "$out/cxx" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
-    -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >/dev/null
-  grep -qF "temprix_DIR:PATH=$prefix/" "$out/cxx/CMakeCache.txt" ||
-    fail "find_package(temprix) did not find the package in $prefix"
-  cmake --build "$out/cxx" -j "$jobs" >/dev/null
-  if readelf -d "$out/cxx/cxx_consumer" | grep -q 'NEEDED.*libtemprix'; then
-    fail "the C++ consumer needs libtemprix.so, though it links the static library"
-  fi
-  "$out/cxx/cxx_consumer"
+  # (b) C++17, and (c) the same C99 program in a C-only project: both found
+  # with find_package (no package registry, only this prefix), both linked
+  # with the static library.
+  local lang
+  for lang in cxx c; do
+    cmake -S "tests/consumers/$lang" -B "$out/$lang" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+      -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >/dev/null
+    grep -qF "temprix_DIR:PATH=$prefix/" "$out/$lang/CMakeCache.txt" ||
+      fail "find_package(temprix) did not find the package in $prefix"
+    cmake --build "$out/$lang" -j "$jobs" >/dev/null
+    if readelf -d "$out/$lang/${lang}_consumer" | grep -q 'NEEDED.*libtemprix'; then
+      fail "the $lang consumer needs libtemprix.so, though it links the static library"
+    fi
+    "$out/$lang/${lang}_consumer"
+  done
 }
 
 echo "-- install into a temporary prefix, then move it"

@@ -52,6 +52,6 @@ int main() {
   expect("set_base_century(14)", temprix::set_base_century(14), optional<std::int16_t>());
   expect("YEARNAME(154569)", YEARNAME(154569), std::int16_t{2005});
 
-  if (failures == 0) std::printf("c++ consumer (find_package, static): all results right\n");
+  if (failures == 0) std::printf("c++ consumer: all results right\n");
   return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,8 @@
-/* A C99 program built against an installed TEMPRIX found with pkg-config
- * and linked with the shared library.  Calls a few exports with the default
- * settings and exits non-zero, naming the call, on any wrong result. */
+/* A C99 program built against an installed TEMPRIX twice: found with
+ * pkg-config and linked with the shared library, and found with
+ * find_package in a C-only CMake project and linked with the static one.
+ * Calls a few exports with the default settings and exits non-zero, naming
+ * the call, on any wrong result. */
 #include <stdio.h>
 #include <string.h>
 
@@ -42,6 +44,6 @@ int main(void) {
   expect_long("TODATE(0)", TODATE(text, 0), 8);
   expect_text("  text", text, "10/15/82");
 
-  if (failures == 0) printf("c consumer (pkg-config, shared): all results right\n");
+  if (failures == 0) printf("c consumer: all results right\n");
   return failures == 0 ? 0 : 1;
 }

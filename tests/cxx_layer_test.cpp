@@ -14,38 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/text_cases.h"
+#include "support/profile_fixture.h"
+
 namespace {
 
-struct Settings {
-  const char *short_date;  // nullptr: the key is absent
-  const char *separator;
-};
+using temprix_cases::Settings;
+using temprix_test::apply;
+using temprix_test::describe;
 
 // Default, day first, year first, a field that forces four-digit years, the
 // longest output format, and an empty separator (one field).
 constexpr Settings kSettings[] = {
-    {nullptr, nullptr},      {"dd.MM.yyyy", "."}, {"yy-MM-dd", "-"},
-    {"MMM/dd/yy", "/"},      {"MM/dd/yy/MM", "/"}, {"M/d/yy", ""},
+    temprix_cases::kDefaults, {"dd.MM.yyyy", "."}, {"yy-MM-dd", "-"},
+    {"MMM/dd/yy", "/"},       {"MM/dd/yy/MM", "/"}, {"M/d/yy", ""},
 };
 
-std::string describe(const Settings &s) {
-  return std::string("sShortDate=") + (s.short_date ? s.short_date : "(absent)") +
-         " sDate=" + (s.separator ? s.separator : "(absent)");
-}
-
-class CxxLayer : public ::testing::Test {
- protected:
-  void SetUp() override { use({nullptr, nullptr}); }
-  void TearDown() override { use({nullptr, nullptr}); }
-
-  static void use(const Settings &s) {
-    temprix_profile_clear();
-    temprix_profile_set("intl", "sShortDate", s.short_date);
-    temprix_profile_set("intl", "sDate", s.separator);
-    INITDATE();
-    SETBASEYEAR(19);
-  }
-};
+using CxxLayer = temprix_test::LibraryState;
 
 // Texts valid and invalid under one setting or another, short and long.
 const std::string kTexts[] = {
@@ -70,11 +55,53 @@ TEST_F(CxxLayer, HeaderExamplesHoldWithDefaultSettings) {
   EXPECT_EQ(temprix::set_base_century(20), std::optional<std::int16_t>(19));
 }
 
+// The shared behaviour tables, run through the wrappers: each row's answer
+// must come back in the C++ form.
+TEST_F(CxxLayer, WrappersGiveTheBehaviourTablesAnswers) {
+  for (const auto &row : temprix_cases::kToJul) {
+    if (row.text == nullptr) continue;  // a view cannot be null
+    SCOPED_TRACE(std::string(row.what) + ", " + describe(row.settings));
+    apply(row.settings);
+    SETBASEYEAR(row.century);
+    const std::optional<temprix::day_t> want =
+        row.expected == 0 ? std::nullopt : std::optional<temprix::day_t>(row.expected);
+    EXPECT_EQ(temprix::parse_date(row.text), want);
+  }
+  for (const auto &row : temprix_cases::kStrDate) {
+    SCOPED_TRACE(std::string(row.what) + ", " + describe(row.settings));
+    apply(row.settings);
+    EXPECT_EQ(temprix::format_date(row.month, row.day, row.year), row.expected);
+  }
+  for (const auto &row : temprix_cases::kToDate) {
+    SCOPED_TRACE(std::string(row.what) + ", " + describe(row.settings));
+    apply(row.settings);
+    EXPECT_EQ(temprix::format_date(row.day_number), row.expected);
+  }
+  SETBASEYEAR(19);  // the month-end rows read two-digit years as 19xx
+  for (const auto &row : temprix_cases::kLastDay) {
+    SCOPED_TRACE(std::string(row.what) + ", " + describe(row.settings));
+    apply(row.settings);
+    const auto end = temprix::last_day_of_month(row.text);
+    ASSERT_EQ(end.has_value(), row.expected != 0);
+    if (end) {
+      EXPECT_EQ(end->day_number, row.expected);
+      EXPECT_EQ(end->text, row.rewritten);
+    }
+  }
+  for (const auto &row : temprix_cases::kSetBaseYear) {
+    SCOPED_TRACE(row.what);
+    SETBASEYEAR(19);
+    const std::optional<std::int16_t> want =
+        row.expected == -1 ? std::nullopt : std::optional<std::int16_t>(row.expected);
+    EXPECT_EQ(temprix::set_base_century(row.century), want);
+  }
+}
+
 // Every prefix of each text is handed over as a view into the longer text,
 // so the character after the view is never a NUL.
 TEST_F(CxxLayer, ParseDateAndMonthEndMatchTheCCalls) {
   for (const Settings &s : kSettings) {
-    use(s);
+    apply(s);
     for (const std::string &text : kTexts) {
       for (std::size_t k = 0; k <= text.size(); ++k) {
         const std::string_view view(text.data(), k);
@@ -110,7 +137,7 @@ TEST_F(CxxLayer, ParseDateMatchesTojulOnLongGeneratedTexts) {
   int accepted = 0;
   int longer_than_kept = 0;
   for (const Settings &s : kSettings) {
-    use(s);
+    apply(s);
     for (int i = 0; i < 4000; ++i) {
       std::string text;
       for (int field = 0; field < 3; ++field) {
@@ -146,7 +173,7 @@ TEST_F(CxxLayer, FormatDateAndDayNameMatchTheCCalls) {
       {INT16_MAX, INT16_MAX, INT16_MAX},
   };
   for (const Settings &s : kSettings) {
-    use(s);
+    apply(s);
     for (const temprix_day_t n : days) {
       SCOPED_TRACE(describe(s) + " day=" + std::to_string(n));
       char buffer[TEMPRIX_DATE_TEXT_MAX];

@@ -32,17 +32,27 @@ install(TARGETS temprix temprix_static
   ${TEMPRIX_INCLUDES_DESTINATION})
 
 # The debug information of the objects names the source and build
-# directories.  libtemprix.a is installed with it, so they are written
-# relative (as Debian's own builds do) and no installed file keeps a path
-# of the machine that built it.
-get_property(TEMPRIX_LIBRARY_TARGETS DIRECTORY "${PROJECT_SOURCE_DIR}/src"
-  PROPERTY BUILDSYSTEM_TARGETS)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target IN LISTS TEMPRIX_LIBRARY_TARGETS)
-    target_compile_options(${target} PRIVATE
-      "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build"
-      "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+# directories.  libtemprix.a and the programs are installed with it, so
+# every target the project compiles writes them relative (as Debian's own
+# builds do), and no installed file keeps a path of the machine that built
+# it.  A debugger finds the sources from the top of the source tree.
+function(temprix_relative_debug_paths dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$")
+      target_compile_options(${target} PRIVATE
+        "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build"
+        "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+    endif()
   endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    temprix_relative_debug_paths("${sub}")
+  endforeach()
+endfunction()
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  temprix_relative_debug_paths("${PROJECT_SOURCE_DIR}")
 endif()
 
 # The exported targets keep their in-tree names: temprix::temprix (shared)

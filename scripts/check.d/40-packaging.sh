@@ -17,6 +17,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 fail() { echo "packaging: $*" >&2; exit 1; }
+# grep -q for the end of a pipe: it reads all its input, so that the command
+# before it never dies of a closed pipe (which pipefail would count).
+has() { grep "$@" >/dev/null; }
 
 echo "-- build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
@@ -50,9 +53,9 @@ check_consumers() {
     $(pkg-config --cflags temprix) tests/consumers/c/main.c \
     -o "$out/c_consumer" $(pkg-config --libs temprix) -Wl,-rpath,"$libdir_pc"
   unset PKG_CONFIG_LIBDIR
-  readelf -d "$out/c_consumer" | grep -q 'NEEDED.*\[libtemprix\.so\.1\]' ||
+  readelf -d "$out/c_consumer" | has 'NEEDED.*\[libtemprix\.so\.1\]' ||
     fail "the C consumer is not linked with libtemprix.so.1"
-  ldd "$out/c_consumer" | grep 'libtemprix\.so\.1' | grep -qF "$(realpath "$prefix")/" ||
+  ldd "$out/c_consumer" | grep 'libtemprix\.so\.1' | has -F "$(realpath "$prefix")/" ||
     fail "the C consumer does not load libtemprix.so.1 from $prefix"
   "$out/c_consumer"
 
@@ -67,7 +70,7 @@ check_consumers() {
     grep -qF "temprix_DIR:PATH=$prefix/" "$out/$lang/CMakeCache.txt" ||
       fail "find_package(temprix) did not find the package in $prefix"
     cmake --build "$out/$lang" -j "$jobs" >/dev/null
-    if readelf -d "$out/$lang/${lang}_consumer" | grep -q 'NEEDED.*libtemprix'; then
+    if readelf -d "$out/$lang/${lang}_consumer" | has 'NEEDED.*libtemprix'; then
       fail "the $lang consumer needs libtemprix.so, though it links the static library"
     fi
     "$out/$lang/${lang}_consumer"
@@ -87,7 +90,7 @@ done
 lib=$prefix/$libdir/libtemprix.so
 [ "$(readlink "$lib")" = libtemprix.so.1 ] || fail "libtemprix.so does not link to libtemprix.so.1"
 [ "$(readlink "$lib.1")" = libtemprix.so.1.0.0 ] || fail "libtemprix.so.1 does not link to libtemprix.so.1.0.0"
-readelf -d "$lib.1.0.0" | grep -q 'SONAME.*\[libtemprix\.so\.1\]' || fail "wrong SONAME"
+readelf -d "$lib.1.0.0" | has 'SONAME.*\[libtemprix\.so\.1\]' || fail "wrong SONAME"
 
 echo "-- exported symbols of the installed library"
 cmake -DNM=nm -DLIBRARY="$lib.1.0.0" -DEXPECTED=tests/abi/exported-symbols.txt \
@@ -108,23 +111,24 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = 1.0.0 ] || fail "package version is '$(field Version)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
-field Description | grep -q 'Calendar routines' || fail "description is '$(field Description)'"
+field Description | has 'Calendar routines' || fail "description is '$(field Description)'"
 depends=$(field Depends | tr ',' '\n' | awk '{ print $1 }')
 for dep in libc6 libstdc++6; do
   grep -qxF "$dep" <<<"$depends" || fail "Depends '$(field Depends)' lacks $dep"
 done
-dpkg-deb -I "$deb" shlibs | grep -qx 'libtemprix 1 temprix (>= 1.0.0)' || fail "no shlibs entry"
+dpkg-deb -I "$deb" shlibs | has -x 'libtemprix 1 temprix (>= 1.0.0)' || fail "no shlibs entry"
 
 # Every entry lies under /usr; every file of the manifest is there.
+dpkg-deb -c "$deb" >"$tmp/deb-contents-long.txt"
 listing=$tmp/deb-contents.txt
-dpkg-deb -c "$deb" | awk '{ print $6 }' >"$listing"
+awk '{ print $6 }' "$tmp/deb-contents-long.txt" >"$listing"
 if grep -vE '^\./(usr/.*)?$' "$listing"; then
   fail "the entries above lie outside /usr"
 fi
 while read -r path; do
   grep -qx "\./usr/$path" "$listing" || fail "the package lacks /usr/$path"
 done <"$manifest"
-dpkg-deb -c "$deb" | grep -q "usr/$libdir/libtemprix.so.1 -> libtemprix.so.1.0.0" ||
+grep -qF "usr/$libdir/libtemprix.so.1 -> libtemprix.so.1.0.0" "$tmp/deb-contents-long.txt" ||
   fail "the package lacks the SONAME link"
 
 echo "-- consumers against the package's files"
@@ -134,7 +138,7 @@ for path in "$root" "$tmp/stage"; do
     fail "the packaged files above name $path"
   fi
 done
-if objdump -h "$tmp/root/usr/$libdir/libtemprix.a" | grep -q '\.debug_'; then
+if objdump -h "$tmp/root/usr/$libdir/libtemprix.a" | has '\.debug_'; then
   fail "the packaged libtemprix.a keeps its debug information"
 fi
 check_consumers "$tmp/root/usr" "$tmp/consumers-deb"

@@ -128,6 +128,11 @@ fi
 while read -r path; do
   grep -qx "\./usr/$path" "$listing" || fail "the package lacks /usr/$path"
 done <"$manifest"
+# The package holds the very files that cmake --install put in the prefix.
+(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$tmp/installed-files.txt"
+grep -v '/$' "$listing" | sed 's|^\./usr/||' | sort >"$tmp/deb-files.txt"
+diff -u "$tmp/installed-files.txt" "$tmp/deb-files.txt" >&2 ||
+  fail "the package's files (+) differ from the installed ones (-)"
 grep -qF "usr/$libdir/libtemprix.so.1 -> libtemprix.so.1.0.0" "$tmp/deb-contents-long.txt" ||
   fail "the package lacks the SONAME link"
 

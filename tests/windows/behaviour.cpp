@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "cases/calendar_cases.h"
+#include "cases/text_cases.h"
 #include "day_names.h"
 #include "harness.h"
 #include "profile_guard.h"
@@ -42,6 +43,52 @@ void run_calendar_tables() {
     expect_eq(YEARNAME(c.day_number), c.expected, "YEARNAME", "day number from the table");
   for (const auto &c : cases::kDayName)
     expect_text(DAYNAME(c.day_number), c.expected, "DAYNAME", "day number from the table");
+}
+
+// A row's settings in the real profile (a NULL value removes the key, so
+// that the reader's default applies), loaded at once.
+void apply(const temprix_cases::Settings &settings) {
+  temprix_wintest::ProfileGuard::set(settings.pattern, settings.separator);
+  INITDATE();
+}
+
+void run_text_tables() {
+  namespace cases = temprix_cases;
+  // The first text operation loads the settings once more; take that load
+  // here, so that each row runs under its own settings only.
+  TOJUL(nullptr);
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+
+  for (const auto &c : cases::kStrDate) {
+    apply(c.settings);
+    const std::int16_t length = STRDATE(buffer, c.month, c.day, c.year);
+    expect_text(buffer, c.expected, "STRDATE", c.what);
+    expect_eq(length, std::strlen(c.expected), "STRDATE length", c.what);
+  }
+  for (const auto &c : cases::kToDate) {
+    apply(c.settings);
+    expect_eq(TODATE(buffer, c.day_number), c.length, "TODATE length", c.what);
+    expect_text(buffer, c.expected, "TODATE", c.what);
+  }
+  for (const auto &c : cases::kToJul) {
+    apply(c.settings);
+    SETBASEYEAR(c.century);
+    expect_eq(TOJUL(c.text), c.expected, "TOJUL", c.what);
+  }
+  SETBASEYEAR(19);
+  for (const auto &c : cases::kSetBaseYear) {
+    SETBASEYEAR(19);
+    expect_eq(SETBASEYEAR(c.century), c.expected, "SETBASEYEAR", c.what);
+    expect_eq(SETBASEYEAR(19), c.expected == -1 ? 19 : c.century,
+              "SETBASEYEAR keeps the century it set", c.what);
+  }
+  for (const auto &c : cases::kLastDay) {
+    apply(c.settings);
+    std::strcpy(buffer, c.text);
+    expect_eq(LASTDAYOFMONTH(buffer), c.expected, "LASTDAYOFMONTH", c.what);
+    expect_text(buffer, c.rewritten, "LASTDAYOFMONTH buffer", c.what);
+  }
+  apply(cases::kDefaults);
 }
 
 struct DayNameExCase {
@@ -104,6 +151,9 @@ void run_day_name_ex() {
 int main() {
   temprix_wintest::ProfileGuard profile;
   run_calendar_tables();
+  run_text_tables();
   run_day_name_ex();
+  profile.restore();
+  check(profile.restored(), "profile", "the intl keys are as they were");
   return temprix_wintest::finish("temprix_windows_behaviour");
 }

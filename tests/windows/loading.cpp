@@ -147,6 +147,8 @@ void check_reload() {
             "base year 1900 and the settings read again on first use");
   expect_eq(second.set_base_year(21), 19, "reload", "the base year is 1900 again");
   FreeLibrary(second.module);
+  profile.restore();
+  check(profile.restored(), "profile", "the intl keys are as they were");
 }
 
 }  // namespace

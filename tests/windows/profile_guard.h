@@ -16,12 +16,23 @@ class ProfileGuard {
     save("sShortDate", short_date_, short_date_absent_);
     save("sDate", date_separator_, date_separator_absent_);
   }
-  ~ProfileGuard() {
+  ~ProfileGuard() { restore(); }
+  void restore() const {
     WriteProfileStringA("intl", "sShortDate", short_date_absent_ ? nullptr : short_date_);
     WriteProfileStringA("intl", "sDate", date_separator_absent_ ? nullptr : date_separator_);
   }
   ProfileGuard(const ProfileGuard &) = delete;
   ProfileGuard &operator=(const ProfileGuard &) = delete;
+
+  // The guard put back what it found: each key as it was, or absent again.
+  bool restored() const {
+    char value[256];
+    bool absent = false;
+    save("sShortDate", value, absent);
+    if (absent != short_date_absent_ || std::strcmp(value, short_date_) != 0) return false;
+    save("sDate", value, absent);
+    return absent == date_separator_absent_ && std::strcmp(value, date_separator_) == 0;
+  }
 
   // Sets both keys; NULL removes a key, so that the reader's default applies.
   static void set(const char *short_date, const char *separator) {

@@ -7,6 +7,8 @@
 # Exit codes: 0 passed; 1 failed; 77 skipped because the cross toolchain or
 # Wine is not installed -- except with CI=true, where a missing tool fails.
 #
+# With --check-tools, only looks for the tools (exit 0, 77 or 1 as above).
+#
 # Environment: TEMPRIX_WINDOWS_BUILD_DIR, the cross build folder (default
 # build/windows in the source tree; shared by every native build, one at a
 # time).
@@ -28,6 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   exit 77
 fi
+[ "${1:-}" = --check-tools ] && exit 0
 
 mkdir -p "$build_dir"
 # One cross build at a time in the shared folder (the g++ and the clang

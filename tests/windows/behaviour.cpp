@@ -5,6 +5,8 @@
 // and puts them back.
 #include <windows.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -21,6 +23,17 @@ using temprix_wintest::expect_text;
 
 namespace {
 
+// Names a row that has no name of its own by its input, for the failure
+// message; the text lasts until the next call.
+[[gnu::format(printf, 1, 2)]] const char *row(const char *format, ...) {
+  static char text[64];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
 void run_calendar_tables() {
   namespace cases = temprix_cases;
   for (const auto &c : cases::kToJulian)
@@ -34,15 +47,16 @@ void run_calendar_tables() {
     expect_eq(year, c.year, "_FROMJULIAN year", c.what);
   }
   for (const auto &c : cases::kLeapYears)
-    expect_eq(ISLEAPYEAR(c.year), c.leap, "ISLEAPYEAR", "year from the table");
+    expect_eq(ISLEAPYEAR(c.year), c.leap, "ISLEAPYEAR", row("year %d", c.year));
   for (const auto &c : cases::kDaysInMonth)
-    expect_eq(DAYSINMONTH(c.month, c.year), c.expected, "DAYSINMONTH", "month from the table");
+    expect_eq(DAYSINMONTH(c.month, c.year), c.expected, "DAYSINMONTH",
+              row("month %d of %d", c.month, c.year));
   for (const auto &c : cases::kDayOfWeek)
-    expect_eq(DAYOFWEEK(c.day_number), c.expected, "DAYOFWEEK", "day number from the table");
+    expect_eq(DAYOFWEEK(c.day_number), c.expected, "DAYOFWEEK", row("day %ld", static_cast<long>(c.day_number)));
   for (const auto &c : cases::kYearName)
-    expect_eq(YEARNAME(c.day_number), c.expected, "YEARNAME", "day number from the table");
+    expect_eq(YEARNAME(c.day_number), c.expected, "YEARNAME", row("day %ld", static_cast<long>(c.day_number)));
   for (const auto &c : cases::kDayName)
-    expect_text(DAYNAME(c.day_number), c.expected, "DAYNAME", "day number from the table");
+    expect_text(DAYNAME(c.day_number), c.expected, "DAYNAME", row("day %ld", static_cast<long>(c.day_number)));
 }
 
 // A row's settings in the real profile (a NULL value removes the key, so

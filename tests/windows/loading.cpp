@@ -120,6 +120,7 @@ static_assert(k25Dec1993 == 150186);
 // unloads, loads again and finds both back at their load values.
 void check_reload() {
   temprix_wintest::ProfileGuard profile;
+  temprix_wintest::ProfileGuard::set(nullptr, nullptr);  // "MM/dd/yy" and "/"
   Library first;
   check(first.load(), "first load", "LoadLibraryA and the exports");
   if (first.module == nullptr) return;
@@ -134,8 +135,8 @@ void check_reload() {
   expect_eq(first.to_jul("25.12.93"), k25Dec2093, "first load",
             "day-first settings after INITDATE");
 
-  // The settings the reload must read again; the old ones would make the
-  // month 25 and reject the text.
+  // Back to month-first settings, which the reload must read again: the
+  // day-first ones still loaded would make the month 25 and reject the text.
   temprix_wintest::ProfileGuard::set(nullptr, nullptr);
   check(FreeLibrary(first.module) != 0, "unload", "FreeLibrary");
   check(GetModuleHandleA(kDll) == nullptr, "unload", "the DLL is gone from the process");

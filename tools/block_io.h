@@ -4,9 +4,15 @@
 // a system call moves a whole block, never a line.  No shared state.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace temprix_cli {
 
@@ -84,6 +90,31 @@ class LineReader {
   std::unique_ptr<char[]> buffer_;
 };
 
+// Bit i set for each LF among the 64 bytes at p.
+inline std::uint64_t line_feeds_64(const char *p) noexcept {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    mask |= static_cast<std::uint64_t>(bits) << (16 * i);
+  }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (unsigned i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+  return mask;
+#endif
+}
+
+// The same for the n < 64 bytes at p.
+inline std::uint64_t line_feeds_tail(const char *p, std::size_t n) noexcept {
+  std::uint64_t mask = 0;
+  for (std::size_t i = 0; i < n; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+  return mask;
+}
+
 template <class OnLine, class OnOverlong>
 int LineReader::read_lines(int fd, OnLine &&on_line, OnOverlong &&on_overlong) {
   char *const buffer = buffer_.get();
@@ -110,14 +141,23 @@ int LineReader::read_lines(int fd, OnLine &&on_line, OnOverlong &&on_overlong) {
     if (got == 0) break;
     end += static_cast<std::size_t>(got);
 
-    char *start = buffer;
+    char *start = buffer;  // the start of the current line
     char *const stop = buffer + end;
-    while (char *lf = static_cast<char *>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)))) {
-      if (skipping)
-        skipping = false;  // the end of the over-long line: nothing to hand on
-      else
-        deliver(start, static_cast<std::size_t>(lf - start));
-      start = lf + 1;
+    // The LFs of 64 bytes at a time, as a bit mask: lines are a few bytes
+    // long, so one scan serves several lines where memchr would be called
+    // once a line.
+    for (char *block = buffer; block < stop; block += 64) {
+      const std::size_t n = static_cast<std::size_t>(stop - block);
+      std::uint64_t lfs = n >= 64 ? line_feeds_64(block) : line_feeds_tail(block, n);
+      while (lfs != 0) {
+        char *const lf = block + std::countr_zero(lfs);
+        lfs &= lfs - 1;
+        if (skipping)
+          skipping = false;  // the end of the over-long line: nothing to hand on
+        else
+          deliver(start, static_cast<std::size_t>(lf - start));
+        start = lf + 1;
+      }
     }
     // What is left has no LF yet.  More than kMaxLine + 1 bytes (a CR may
     // follow the last one) cannot become an accepted line: report it now

@@ -73,7 +73,8 @@ class Checker {
  public:
   explicit Checker(const Options &o)
       : print_(o.print), quiet_(o.quiet), strict_(o.strict), out_(STDOUT_FILENO),
-        err_(STDERR_FILENO), interactive_(isatty(STDOUT_FILENO) == 1) {
+        err_(STDERR_FILENO), out_to_terminal_(isatty(STDOUT_FILENO) == 1),
+        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
     // A date in the current form, for the malformed-line diagnostic; none
     // when no text has the strict form (a pattern without its separator).
     char example[TEMPRIX_DATE_TEXT_MAX];
@@ -95,7 +96,7 @@ class Checker {
   void input_error(const std::string &name, const char *reason) {
     const std::string message = "temprix: " + name + ": " + reason + "\n";
     err_.put(message.data(), message.size());
-    if (interactive_) err_.flush();
+    if (err_to_terminal_) err_.flush();
   }
 
   bool any_failed() const noexcept { return failed_; }
@@ -155,7 +156,7 @@ class Checker {
       p[k] = '\n';
       out_.commit(k + 1);
     }
-    if (interactive_) out_.flush();
+    if (out_to_terminal_) out_.flush();
   }
 
   [[gnu::noinline]] void report(const char *text, std::size_t length, long line) {
@@ -163,7 +164,7 @@ class Checker {
     begin_diagnostic(line);
     char *p = err_.reserve(quoted_capacity(length));
     err_.commit(quote_into(p, text, length));
-    if (!strict_ || has_strict_form(text, length)) {
+    if (!strict_ || well_formed(text, length)) {
       static constexpr char kInvalid[] = " is not a valid date";
       err_.put(kInvalid, sizeof kInvalid - 1);
     } else {
@@ -187,7 +188,7 @@ class Checker {
   // of 1 or 2 digits becomes 1 or 12, a year of 1 to 5 digits 1901, 1912,
   // 1700 ("700" + 1000), 1700 or 10000.  The copy has the form exactly when
   // the text has it, and then it is a real date, so strict accepts it.
-  bool has_strict_form(const char *text, std::size_t length) {
+  bool well_formed(const char *text, std::size_t length) {
     if (std::memchr(text, '\0', length) != nullptr) return false;
     static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
     char probe[kMaxLine + 1];
@@ -222,13 +223,13 @@ class Checker {
   }
   void end_diagnostic() {
     err_.put('\n');
-    if (interactive_) err_.flush();
+    if (err_to_terminal_) err_.flush();
   }
 
   PrintMode print_;
   bool quiet_, strict_;
   BlockWriter out_, err_;
-  bool interactive_;
+  bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
   LineReader reader_;
   std::string example_;
   const char *name_ = "";

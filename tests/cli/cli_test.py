@@ -100,6 +100,12 @@ CASES = [
      '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
      '{dir}/mixed.txt:3: "" is not a valid date\n'
      '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n', 1, {}),
+    ("check, day numbers of every length (dates from an independent calendar)", ["check"],
+     "1\n9\n10\n99\n100\n999\n1000\n9999\n10000\n99999\n100000\n999999\n1000000\n9999999\n10000000\n"
+     "11390164\n", "", 0,
+     {"stdin": "10/16/1582\n10/24/1582\n10/25/1582\n1/22/1583\n1/23/1583\n7/10/1585\n7/11/1585\n"
+                "3/1/1610\n3/2/1610\n7/29/1856\n7/30/1856\n9/10/4320\n9/11/4320\n11/8/28961\n"
+                "11/9/28961\n12/31/32767\n"}),
     ("check, CRLF", ["check", "{dir}/crlf.txt"], "150186\n152443\n", "", 0, {}),
     ("check, CRLF printed as text", ["check", "--print", "text", "{dir}/crlf.txt"],
      "12/25/93\n02/29/00\n", "", 0, {}),

@@ -66,4 +66,10 @@ std::int16_t print_day_number(char *buffer, day_t n) noexcept;
 day_t day_number_from_text(const char *text) noexcept;
 day_t rewrite_to_month_end(char *text) noexcept;
 
+// temprix_tojul_strict: TOJUL's result for text of exactly the current form
+// (three digit runs in the settings' order, joined by the settings'
+// separator, nothing else), 0 for any other text.
+bool has_strict_form(const char *text, const FormatState &format) noexcept;
+day_t day_number_from_strict_text(const char *text) noexcept;
+
 }  // namespace temprix

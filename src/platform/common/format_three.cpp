@@ -1,10 +1,11 @@
 // The library's own formatted print for exactly three 16-bit numbers, used
-// on every target in place of a varargs printf: the output format holds at
-// most three conversions worth printing, and a separator such as '%' must
-// be printed as itself, which a printf would read as a conversion.  The
-// formats that short-date patterns make most ("%02d/%02d/%02d",
-// "%02d.%02d.%4d", "%4d-%02d-%02d") are recognised whole and printed
-// without interpreting them.  No shared state.
+// on every target in place of a varargs printf (wsprintfA on Windows,
+// snprintf elsewhere): the output format holds at most three conversions
+// worth printing, and a separator such as '%' must be printed as itself,
+// which a printf would read as a conversion.  The formats that short-date
+// patterns make most ("%02d/%02d/%02d", "%02d.%02d.%4d", "%4d-%02d-%02d")
+// are recognised whole and printed without interpreting them.  No shared
+// state.
 #include <bit>
 #include <cstring>
 

@@ -3,9 +3,11 @@
 // the two around the domain's edges.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "datetext/scan.h"
 
 namespace {
 
@@ -106,6 +108,81 @@ TEST(FastPaths, RealDateCheckEqualsRoundTrip) {
   for (int year : years)
     if (year >= 1582) days += 365 + (temprix::is_leap_year(static_cast<part_t>(year)) ? 1 : 0);
   EXPECT_EQ(accepted, days - 288);
+}
+
+}  // namespace
+
+namespace {
+
+// The scanner as its comment describes it, one character at a time: the
+// oracle for scan_date's unrolled and whole-shape paths.
+temprix::ScannedDate reference_scan(const char *text, char order) {
+  temprix::ScannedDate result;
+  if (text == nullptr) return result;
+  part_t field[3] = {0, 0, 0};
+  int k = 0;
+  for (; k < 3 && *text != '\0'; ++k) {
+    std::uint64_t value = 0;
+    for (int n = 0; n < 10 && *text >= '0' && *text <= '9'; ++n, ++text)
+      value = value * 10 + static_cast<std::uint64_t>(*text - '0');
+    if (*text != '\0') ++text;
+    field[k] = static_cast<part_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+  }
+  result.fields_reached = k;
+  if (order == 'M') result.parts = {field[0], field[1], field[2]};
+  else if (order == 'd') result.parts = {field[1], field[0], field[2]};
+  else result.parts = {field[1], field[2], field[0]};
+  return result;
+}
+
+bool same_scan(const char *text) {
+  for (char order : {'M', 'd', 'y'}) {
+    const temprix::ScannedDate a = temprix::scan_date(text, order);
+    const temprix::ScannedDate b = reference_scan(text, order);
+    if (!(a.parts == b.parts) || a.fields_reached != b.fields_reached) return false;
+  }
+  return true;
+}
+
+// Every text of up to 9 characters over digits, a separator and a byte
+// above 127, then random longer runs of digits and separators (fields
+// of 1 to 14 digits, for the 10-digit cut and the modulo).
+TEST(FastPaths, ScannerEqualsCharacterByCharacterReading) {
+  const char alphabet[] = {'0', '7', '9', '/', '\xff'};
+  long checked = 0, differ = 0;
+  char text[32] = {};
+  for (int length = 0; length <= 9; ++length) {
+    long count = 1;
+    for (int i = 0; i < length; ++i) count *= 5;
+    for (long code = 0; code < count; ++code) {
+      long c = code;
+      for (int i = 0; i < length; ++i, c /= 5) text[i] = alphabet[c % 5];
+      // After the NUL, a date: a scanner that reads past the end changes
+      // its result.
+      std::memcpy(text + length, "\0" "12/12/1212", 12);
+      differ += !same_scan(text);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2441406);  // (5^10 - 1) / 4
+
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state](int range) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(range));
+  };
+  for (int trial = 0; trial < 200000; ++trial) {
+    int at = 0;
+    for (int field = 0; field < 4 && at < 28; ++field) {
+      const int digits = next(15);
+      for (int i = 0; i < digits && at < 28; ++i) text[at++] = static_cast<char>('0' + next(10));
+      if (at < 28 && next(4) != 0) text[at++] = "/-. x"[next(5)];
+    }
+    text[at] = '\0';
+    differ += !same_scan(text);
+  }
+  differ += !same_scan(nullptr);
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -71,6 +71,29 @@ constexpr const char *scan_field(const char *p, std::uint32_t &value) noexcept {
   return p + n + (p[n] != '\0');  // the 11th character ends the field too
 }
 
+// The shapes that printed dates and most typed ones have, two-digit fields
+// and a two- or four-digit last one: "12/25/93", "25.12.1993", "93-12-25".
+// Reads the fields into f0, f1 and f2 and returns true for text of those
+// shapes; reads nothing past a NUL and returns false for any other text,
+// which scan_field then reads.  The separators may be any characters but
+// digits and the NUL, as scan_field lets any one character end a field.
+constexpr bool scan_common_shape(const char *p, std::uint32_t &f0, std::uint32_t &f1,
+                                 std::uint32_t &f2) noexcept {
+  const auto separator = [](char c) { return digit(c) > 9 && c != '\0'; };
+  // Each test reads one character further, after the ones before it have
+  // been found to be digits or separators, so none of them the NUL.
+  if (!(digit(p[0]) <= 9 && digit(p[1]) <= 9 && separator(p[2]) && digit(p[3]) <= 9 &&
+        digit(p[4]) <= 9 && separator(p[5]) && digit(p[6]) <= 9 && digit(p[7]) <= 9))
+    return false;
+  f0 = digit(p[0]) * 10 + digit(p[1]);
+  f1 = digit(p[3]) * 10 + digit(p[4]);
+  f2 = digit(p[6]) * 10 + digit(p[7]);
+  if (digit(p[8]) > 9) return true;  // "12/25/93" and what may follow
+  if (digit(p[9]) > 9 || digit(p[10]) <= 9) return false;  // 3 or 5+ digits
+  f2 = f2 * 100 + digit(p[8]) * 10 + digit(p[9]);        // "12/25/1993"
+  return true;
+}
+
 }  // namespace scan_detail
 
 constexpr ScannedDate scan_date(const char *text, char order) noexcept {
@@ -79,7 +102,10 @@ constexpr ScannedDate scan_date(const char *text, char order) noexcept {
 
   // The three fields, written out so that the values stay in registers.
   std::uint32_t f0 = 0, f1 = 0, f2 = 0;
-  if (*text != '\0') {
+  if (scan_detail::scan_common_shape(text, f0, f1, f2)) [[likely]] {
+    result.fields_reached = 3;
+  } else if (*text != '\0') {
+    f0 = f1 = f2 = 0;
     text = scan_detail::scan_field(text, f0);
     result.fields_reached = 1;
     if (*text != '\0') {

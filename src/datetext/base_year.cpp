@@ -1,20 +1,16 @@
 // The base year that two-digit years fall into: shared by every caller,
 // 1900 at load, changed only by SETBASEYEAR.  Atomic so that a change made
-// on one thread is seen whole on another.
+// on one thread is seen whole on another.  Read by base_year(), inline in
+// datetext.h.
 #include <atomic>
 
 #include "datetext/datetext.h"
 
 namespace temprix {
-namespace {
 
-constinit std::atomic<std::int16_t> g_base_year{1900};  // 100 * [15, 99]
+constinit std::atomic<std::int16_t> detail::g_base_year{1900};  // 100 * [15, 99]
 
-}  // namespace
-
-std::int16_t base_year() noexcept {
-  return g_base_year.load(std::memory_order_relaxed);
-}
+using detail::g_base_year;
 
 std::int16_t set_base_century(std::int16_t century) noexcept {
   if (century < 15 || century > 99) return -1;

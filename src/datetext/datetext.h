@@ -3,7 +3,10 @@
 // library's shared state, one copy for every caller.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "calendar/calendar.h"
 #include "datetext/scan.h"
@@ -44,16 +47,15 @@ void reload_format_settings() noexcept;
 // flag and loads the settings; then returns a consistent copy.
 FormatState format_state_for_use() noexcept;
 
-// The order letter alone, after the same lazy load: what SCANDATE reads.
-char format_order_for_use() noexcept;
+// format_order_for_use(), the order letter alone after the same lazy load
+// (what SCANDATE reads), is inline at the end of this header.
 
 // The state as it stands, without the lazy load; for tests.
 FormatState format_state_snapshot() noexcept;
 bool format_state_loaded() noexcept;
 
-// Base year for two-digit years: a multiple of 100 in [1500, 9900], 1900 at
-// load.
-std::int16_t base_year() noexcept;
+// base_year(), the base year for two-digit years (a multiple of 100 in
+// [1500, 9900], 1900 at load), is inline at the end of this header.
 // SETBASEYEAR: previous century, or -1 (and no change) outside [15, 99].
 std::int16_t set_base_century(std::int16_t century) noexcept;
 
@@ -71,5 +73,34 @@ day_t rewrite_to_month_end(char *text) noexcept;
 // separator, nothing else), 0 for any other text.
 bool has_strict_form(const char *text, const FormatState &format) noexcept;
 day_t day_number_from_strict_text(const char *text) noexcept;
+
+// ---- The shared state that TOJUL reads on every call ----------------------
+// Declared here only so that the two reads below are inline; written only
+// by format_state.cpp and base_year.cpp, which define them.
+namespace detail {
+inline constexpr std::size_t kStateWords = sizeof(FormatState) / 8;
+static_assert(sizeof(FormatState) % 8 == 0, "the state is published in whole words");
+extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published state
+extern std::atomic<std::int16_t> g_loaded;               // the lazy load's flag
+extern std::atomic<std::int16_t> g_base_year;
+char format_order_after_first_load() noexcept;  // the first load, then the letter
+}  // namespace detail
+
+inline char format_order_for_use() noexcept {
+  if (detail::g_loaded.load(std::memory_order_acquire) == 0) [[unlikely]]
+    return detail::format_order_after_first_load();
+  // One byte of one atomic word: whichever state it comes from, it is that
+  // state's order letter whole, so it needs no sequence check (the
+  // sequence number keeps several words consistent with each other).
+  constexpr std::size_t at = offsetof(FormatState, order);
+  const std::uint64_t word = detail::g_words[at / 8].load(std::memory_order_acquire);
+  char order;
+  std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
+  return order;
+}
+
+inline std::int16_t base_year() noexcept {
+  return detail::g_base_year.load(std::memory_order_relaxed);
+}
 
 }  // namespace temprix

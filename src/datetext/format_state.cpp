@@ -1,6 +1,6 @@
 // The shared format state: the loaded flag and the one published copy of
 // the short-date settings (INITDATE writes it, STRDATE and SCANDATE read
-// it).
+// it; SCANDATE's read of the order letter is inline in datetext.h).
 //
 // One copy is shared by every caller and a change is seen by all, but
 // callers may be on different threads, so the copy is published as a whole:
@@ -17,16 +17,21 @@
 #include "platform/platform.h"
 
 namespace temprix {
+
+namespace detail {
+// Zero at load: an all-zero FormatState, as the library's load values ask.
+constinit std::atomic<std::uint64_t> g_words[kStateWords] = {};
+constinit std::atomic<std::int16_t> g_loaded{0};
+}  // namespace detail
+
 namespace {
 
-constexpr std::size_t kWords = sizeof(FormatState) / 8;
-static_assert(sizeof(FormatState) % 8 == 0, "the state is copied in whole words");
+constexpr std::size_t kWords = detail::kStateWords;
 using Words = std::uint64_t[kWords];
 
-// Zero at load: an all-zero FormatState, as the library's load values ask.
-constinit std::atomic<std::uint64_t> g_words[kWords] = {};
+using detail::g_loaded;
+using detail::g_words;
 constinit std::atomic<std::uint32_t> g_sequence{0};  // odd while writing
-constinit std::atomic<std::int16_t> g_loaded{0};
 constinit std::atomic_flag g_writer = ATOMIC_FLAG_INIT;
 
 class WriterLock {
@@ -116,16 +121,9 @@ FormatState format_state_for_use() noexcept {
   return consistent_copy();
 }
 
-char format_order_for_use() noexcept {
+char detail::format_order_after_first_load() noexcept {
   load_on_first_use();
-  // One byte of one atomic word: whichever state it comes from, it is that
-  // state's order letter whole, so it needs no sequence check (the
-  // sequence number keeps several words consistent with each other).
-  constexpr std::size_t at = offsetof(FormatState, order);
-  const std::uint64_t word = g_words[at / 8].load(std::memory_order_acquire);
-  char order;
-  std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
-  return order;
+  return format_order_for_use();
 }
 
 }  // namespace temprix

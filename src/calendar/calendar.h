@@ -63,7 +63,8 @@ constexpr day_t day_number_from_parts_formula(part_t month, part_t day,
 // the formula's own steps, so the table cannot drift from it.
 struct MarchMonth {
   std::uint16_t days_before;  // [0, 337]: days from 1 March to the month's first
-  std::uint16_t year_back;    // 1 for January and February, else 0
+  std::uint8_t year_back;     // 1 for January and February, else 0
+  std::uint8_t length;        // days in a common year: the next start less this
 };
 inline constexpr auto kMarchMonths = [] {
   struct {
@@ -71,8 +72,11 @@ inline constexpr auto kMarchMonths = [] {
   } table{};
   for (std::int32_t month = 1; month <= 12; ++month) {
     const std::int32_t m = month > 2 ? month - 3 : month + 9;
+    // February ends the March-based year: 365 days in a common year.
+    const std::int32_t next = m == 11 ? 365 : (153 * (m + 1) + 2) / 5;
     table.of[month] = {static_cast<std::uint16_t>((153 * m + 2) / 5),
-                           static_cast<std::uint16_t>(month > 2 ? 0 : 1)};
+                       static_cast<std::uint8_t>(month > 2 ? 0 : 1),
+                       static_cast<std::uint8_t>(next - (153 * m + 2) / 5)};
   }
   return table;
 }();
@@ -232,13 +236,23 @@ constexpr part_t days_in_month(part_t month, part_t year) noexcept {
 // around the edges.
 constexpr day_t day_number_of_real_date(part_t month, part_t day,
                                         part_t year) noexcept {
-  if (static_cast<std::uint16_t>(month - 1) >= 12 || day < 1 || year < kFirstYear)
+  // month in [1, 12] as one unsigned comparison; day >= 1 and
+  // year >= 1582 as one sign test.
+  if (static_cast<std::uint16_t>(month - 1) >= 12 || ((day - 1) | (year - kFirstYear)) < 0)
     return 0;
-  if (day > kMonthLengths[month] && !(month == 2 && day == 29 && is_leap_year(year)))
+  if (day > kMarchMonths.of[month].length &&
+      !(month == 2 && day == 29 && is_leap_year(year)))
     return 0;
   const day_t n = day_number_from_calendar_parts(month, day, year);
   return n >= 1 ? n : 0;
 }
+
+// The two month-length tables agree.
+static_assert([] {
+  for (int month = 1; month <= 12; ++month)
+    if (kMarchMonths.of[month].length != kMonthLengths[month]) return false;
+  return true;
+}());
 
 // day % 7, truncated: 0 Friday .. 6 Thursday; -6 to 0 for negative days.
 constexpr part_t weekday_index(day_t n) noexcept {

@@ -1,6 +1,7 @@
-// The fast paths of the day-number conversions against the published
-// formula they replace, over their whole domains, and the choice between
-// the two around the domain's edges.
+// The fast paths against what they replace, over their whole domains: the
+// day-number conversions against the published formula (and the choice
+// between the two around the domain's edges), TOJUL's real-date check
+// against the round trip, and the scanner against a plain reading.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -12,7 +12,10 @@
 namespace temprix {
 
 day_t day_number_from_text(const char *text) noexcept {
-  const FormatState format = format_state_for_use();
+  return day_number_from_text(text, format_state_for_use());
+}
+
+day_t day_number_from_text(const char *text, const FormatState &format) noexcept {
   const ScannedDate scanned = scan_date(text, format.order);
   // Text that ends before its third field names no date.
   if (scanned.fields_reached < 3) return 0;

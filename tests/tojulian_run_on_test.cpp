@@ -10,72 +10,20 @@
 // twelfth month after March), so there the reference is the same four
 // steps evaluated in 64 bits: it catches narrowing and overflow, not a
 // wrong formula, which months 0 to 14 and the exhaustive sweep cover.
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/civil_oracle.h"
 #include "temprix.h"
 
 namespace {
 
-using std::chrono::days;
-using std::chrono::sys_days;
-
-constexpr std::int64_t kDaysPer400Years = 146097;  // 400 * 365 + 97
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
-
-// Day number of the first of a month, for any year from 1 on: years past
-// <chrono>'s 32767 are moved back by whole 400-year cycles.
-std::int64_t first_of_month(std::int64_t year, unsigned month /* [1:12] */) {
-  static const sys_days kDayZero =
-      std::chrono::year{1582} / std::chrono::October / 15;
-  std::int64_t shift = 0;
-  while (year > 32000) {
-    year -= 400;
-    shift += kDaysPer400Years;
-  }
-  const sys_days first = std::chrono::year{static_cast<int>(year)} /
-                         std::chrono::month{month} / 1;
-  return (first - kDayZero).count() + shift;
-}
-
-// Month `month` (0 or more) and day `day` (0 or more) of `year`, counted on
-// through the calendar.
-std::int64_t run_on(int month, int day, int year) {
-  const std::int64_t months = std::int64_t{year} * 12 + (month - 1);
-  const std::int64_t y = floor_div(months, 12);
-  const auto m = static_cast<unsigned>(months - y * 12 + 1);
-  return first_of_month(y, m) + (day - 1);
-}
-
-// The day-number formula in 64-bit arithmetic, truncating each quotient on
-// its own as the 32-bit one must.
-std::int64_t formula_wide(std::int64_t month, std::int64_t day, std::int64_t year) {
-  std::int64_t m = month - 3;
-  if (month <= 2) {
-    m = month + 9;
-    year -= 1;
-  }
-  const std::int64_t c = year / 100, ya = year % 100;
-  return (146097 * c) / 4 + (1461 * ya) / 4 + (153 * m + 2) / 5 + day - 578042;
-}
-
-bool rejected(int month, int day, int year) {
-  return month < 0 || day < 0 || year < 1582;
-}
-
-// What _TOJULIAN must give, by the oracle that covers the triple.
-std::int64_t expected(int month, int day, int year) {
-  if (rejected(month, day, year)) return 0;
-  if (month <= 14) return run_on(month, day, year);
-  return formula_wide(month, day, year);
-}
+using temprix_oracle::rejected;
+using temprix_oracle::run_on;
+using temprix_oracle::to_julian;
 
 std::int64_t tojulian(int month, int day, int year) {
   return _TOJULIAN(static_cast<temprix_part_t>(month),
@@ -123,7 +71,7 @@ TEST(ToJulianRunOn, GridOfMonthsAndDaysAgainstChrono) {
     for (int month = 0; month <= 24; ++month) {
       for (int day = 0; day <= 62; ++day) {
         const std::int64_t got = tojulian(month, day, year);
-        const std::int64_t want = expected(month, day, year);
+        const std::int64_t want = to_julian(month, day, year);
         if (got != want) {
           ADD_FAILURE() << "_TOJULIAN(" << month << ", " << day << ", " << year
                         << ") = " << got << ", want " << want;
@@ -185,7 +133,7 @@ TEST(ToJulianRunOn, RandomTriples) {
       month = near_month(rng), day = near_day(rng), year = near_year(rng);
     }
     const std::int64_t got = tojulian(month, day, year);
-    const std::int64_t want = expected(month, day, year);
+    const std::int64_t want = to_julian(month, day, year);
     if (got != want) {
       ADD_FAILURE() << "_TOJULIAN(" << month << ", " << day << ", " << year
                     << ") = " << got << ", want " << want;

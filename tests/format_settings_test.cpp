@@ -1,0 +1,87 @@
+// Building the format state from the profile (INITDATE) and the lazy first
+// load.  Reads the published state through the library's internal view.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "datetext/datetext.h"
+#include "support/profile_fixture.h"
+
+namespace {
+
+using temprix_test::apply;
+
+struct FormatCase {
+  const char *pattern;    // NULL: key absent
+  const char *separator;  // NULL: key absent
+  char order;
+  const char *output_format;
+  int16_t year_digits;
+};
+
+constexpr FormatCase kFormats[] = {
+    {nullptr, nullptr, 'M', "%02d/%02d/%02d", 2},
+    {"M/d/yy", "/", 'M', "%d/%d/%02d", 2},
+    {"MM/dd/yyyy", "/", 'M', "%02d/%02d/%4d", 4},
+    {"dd.MM.yyyy", ".", 'd', "%02d.%02d.%4d", 4},
+    {"yy-MM-dd", "-", 'y', "%02d-%02d-%02d", 2},
+    {"MMM/dd/yy", "/", 'M', "%4d/%02d/%02d", 4},
+    {"dd.MM.yy", "/", 'd', "%4d", 4},
+    {"M/d/yy", "", 'M', "%4d", 4},
+    {"", "/", '\0', "", 2},
+    {"yyyy-MM-dd", "-", 'y', "%4d-%02d-%02d", 4},
+    {"MM/dd/yy/", "/", 'M', "%02d/%02d/%02d/", 2},
+    {"/MM/dd/yy", "/", '/', "%4d/%02d/%02d/%02d", 4},
+    {"MM-dd-yy", "-/", 'M', "%02d-%02d-%02d", 2},
+    {"mm/dd/yy", "/", 'm', "%02d/%02d/%02d", 2},
+    {"MM/dd/yy/MM", "/", 'M', "%02d/%02d/%02d/%02d", 2},
+    // Formats that would outgrow their 19 characters keep the pieces that
+    // fit whole; the year digits still follow every field of the pattern.
+    {"MM/dd/yy//M", "/", 'M', "%02d/%02d/%02d/%4d/", 4},
+    {"MM//dd//yy", "/", 'M', "%02d/%4d/%02d/%4d/", 4},
+    {"///////////", "/", '/', "%4d/%4d/%4d/%4d/%4d", 4},
+    {"M/d/y/M/d//", "/", 'M', "%d/%d/%d/%d/%d/%4d/", 4},
+    {"MM/dd/yyyyyyy", "/", 'M', "%02d/%02d/%4d", 4},  // pattern cut to 11
+};
+
+class FormatSettings : public temprix_test::LibraryState {};
+
+TEST_F(FormatSettings, BuiltFromTheProfile) {
+  for (const auto &c : kFormats) {
+    apply({c.pattern, c.separator});
+    const temprix::FormatState s = temprix::format_state_snapshot();
+    const std::string row = std::string("pattern ") + (c.pattern ? c.pattern : "(absent)") +
+                            ", separator " + (c.separator ? c.separator : "(absent)");
+    EXPECT_EQ(s.order, c.order) << row;
+    EXPECT_STREQ(s.output_format, c.output_format) << row;
+    EXPECT_EQ(s.year_digits, c.year_digits) << row;
+  }
+}
+
+TEST_F(FormatSettings, DefaultsAfterTheFirstTextOperation) {
+  const temprix::FormatState s = temprix::format_state_for_use();
+  EXPECT_TRUE(temprix::format_state_loaded());
+  EXPECT_EQ(s.order, 'M');
+  EXPECT_STREQ(s.output_format, "%02d/%02d/%02d");
+  EXPECT_EQ(s.year_digits, 2);
+  EXPECT_STREQ(s.separator, "/");
+  EXPECT_STREQ(s.pattern, "MM/dd/yy");
+}
+
+TEST_F(FormatSettings, KeysMatchWithoutRegardToCase) {
+  temprix_profile_set("INTL", "SSHORTDATE", "dd.MM.yyyy");
+  temprix_profile_set("Intl", "sdate", ".");
+  INITDATE();
+  EXPECT_STREQ(temprix::format_state_snapshot().output_format, "%02d.%02d.%4d");
+}
+
+TEST_F(FormatSettings, AnEmptyValueIsPresent) {
+  temprix_profile_set("intl", "sDate", "");
+  INITDATE();
+  EXPECT_STREQ(temprix::format_state_snapshot().output_format, "%4d");
+  temprix_profile_set("intl", "sDate", nullptr);  // removed: the default again
+  INITDATE();
+  EXPECT_STREQ(temprix::format_state_snapshot().output_format, "%02d/%02d/%02d");
+}
+
+}  // namespace

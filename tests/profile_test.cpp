@@ -1,0 +1,133 @@
+// The Linux host API for the profile: setting and removing keys, and
+// loading INI files, good and bad.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "datetext/datetext.h"
+#include "support/profile_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Profile : public temprix_test::LibraryState {
+ protected:
+  fs::path dir_ = fs::temp_directory_path() /
+                  ("temprix-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    LibraryState::SetUp();
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    LibraryState::TearDown();
+  }
+  std::string write(const std::string &name, const std::string &text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  static std::string format() {
+    INITDATE();
+    return temprix::format_state_snapshot().output_format;
+  }
+};
+
+TEST_F(Profile, SetRejectsNullNames) {
+  EXPECT_EQ(temprix_profile_set(nullptr, "sDate", "."), -1);
+  EXPECT_EQ(temprix_profile_set("intl", nullptr, "."), -1);
+  EXPECT_EQ(temprix_profile_set("intl", "sDate", nullptr), 0);  // absent: still fine
+  EXPECT_EQ(temprix_profile_set("intl", "sDate", "."), 0);
+}
+
+TEST_F(Profile, OtherSectionsAreNotRead) {
+  temprix_profile_set("windows", "sShortDate", "dd.MM.yyyy");
+  EXPECT_EQ(format(), "%02d/%02d/%02d");
+}
+
+TEST_F(Profile, ClearRemovesEveryKey) {
+  temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");
+  temprix_profile_clear();
+  EXPECT_EQ(format(), "%02d/%02d/%02d");
+}
+
+TEST_F(Profile, LoadsAnIniFile) {
+  const std::string path = write("win.ini",
+                                 "; settings\r\n"
+                                 "[windows]\r\n"
+                                 "sShortDate = yy-MM-dd\r\n"
+                                 "\r\n"
+                                 "  [ Intl ]  \r\n"
+                                 "\tsShortDate = dd.MM.yyyy \r\n"
+                                 "sDate=.\r\n");
+  char error[128] = "untouched";
+  ASSERT_EQ(temprix_profile_load(path.c_str(), error, sizeof error), 0) << error;
+  EXPECT_EQ(format(), "%02d.%02d.%4d");
+  EXPECT_EQ(TOJUL("25.12.1993"), 150186);
+}
+
+TEST_F(Profile, LoadingMergesWithKeysAlreadySet) {
+  temprix_profile_set("intl", "sDate", ".");
+  const std::string path = write("win.ini", "[intl]\nsShortDate=dd.MM.yy\n");
+  ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0);
+  EXPECT_EQ(format(), "%02d.%02d.%02d");
+}
+
+TEST_F(Profile, AValueMayBeEmpty) {
+  const std::string path = write("win.ini", "[intl]\nsDate=\n");
+  ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0);
+  EXPECT_EQ(format(), "%4d");
+}
+
+struct BadFile {
+  const char *what;
+  std::string text;
+  const char *message;  // after "<path>:"
+};
+
+TEST_F(Profile, MalformedFilesAreRejectedWholeWithTheLine) {
+  const BadFile cases[] = {
+      {"a line that is neither", "[intl]\nsDate=.\n; fine\nsShortDate dd.MM.yy\n",
+       "4: expected key=value or [section]"},
+      {"a key before any section", "sDate=.\n[intl]\n", "1: key=value before any [section]"},
+      {"an unclosed section", "[intl\nsDate=.\n", "1: expected ']' to end the section name"},
+      {"an empty key", "[intl]\n = .\n", "2: empty key name"},
+      {"a NUL byte", std::string("[intl]\nsDate=\0.\n", 16), "2: NUL byte in line"},
+  };
+  for (const auto &c : cases) {
+    temprix_profile_clear();
+    temprix_profile_set("intl", "sShortDate", "yyyy/MM/dd");
+    const std::string path = write("bad.ini", c.text);
+    char error[256] = "";
+    EXPECT_EQ(temprix_profile_load(path.c_str(), error, sizeof error), -1) << c.what;
+    EXPECT_EQ(std::string(error), path + ":" + c.message) << c.what;
+    // The profile is exactly as before: the good lines were not merged.
+    EXPECT_EQ(format(), "%4d/%02d/%02d") << c.what;
+  }
+}
+
+TEST_F(Profile, AnUnreadableFileGivesTheSystemsReason) {
+  const std::string missing = (dir_ / "absent.ini").string();
+  char error[256] = "";
+  EXPECT_EQ(temprix_profile_load(missing.c_str(), error, sizeof error), -1);
+  EXPECT_EQ(std::string(error), missing + ": No such file or directory");
+  EXPECT_EQ(temprix_profile_load(dir_.c_str(), error, sizeof error), -1);
+  EXPECT_EQ(std::string(error), dir_.string() + ": Is a directory");
+}
+
+TEST_F(Profile, TheMessageIsCutToTheBuffer) {
+  const std::string path = write("bad.ini", "junk\n");
+  char error[8];
+  std::memset(error, '#', sizeof error);
+  EXPECT_EQ(temprix_profile_load(path.c_str(), error, 5), -1);
+  EXPECT_EQ(std::string(error), path.substr(0, 4));
+  EXPECT_EQ(error[5], '#');
+}
+
+}  // namespace

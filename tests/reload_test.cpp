@@ -1,0 +1,51 @@
+// Loading the shared library again with dlopen after dlclose starts from
+// the load values: base year 1900, format state unloaded, empty profile.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+
+namespace {
+
+struct Library {
+  void *handle = dlopen(TEMPRIX_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ~Library() {
+    if (handle != nullptr) dlclose(handle);
+  }
+  template <typename F>
+  F get(const char *name) {
+    return reinterpret_cast<F>(dlsym(handle, name));
+  }
+};
+
+using SetBaseYear = int16_t (*)(int16_t);
+using ToJul = int32_t (*)(const char *);
+using ProfileSet = int (*)(const char *, const char *, const char *);
+
+TEST(Reload, EachLoadStartsFromTheLoadValues) {
+  for (int round = 0; round < 2; ++round) {
+    Library lib;
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    auto set_base_year = lib.get<SetBaseYear>("SETBASEYEAR");
+    auto tojul = lib.get<ToJul>("TOJUL");
+    auto profile_set = lib.get<ProfileSet>("temprix_profile_set");
+    ASSERT_TRUE(set_base_year && tojul && profile_set);
+
+    EXPECT_EQ(set_base_year(20), 19) << "round " << round;  // 1900 at load
+    // Not loaded yet, so the first text operation reads this profile.  A
+    // state left over from the first round would read month first.
+    ASSERT_EQ(profile_set("intl", "sShortDate", "dd/MM/yyyy"), 0);
+    EXPECT_EQ(tojul("25/12/1993"), 150186) << "round " << round;
+    EXPECT_EQ(tojul("12/25/1993"), 0) << "round " << round;
+  }
+}
+
+TEST(Reload, TheLibraryIsReallyUnloaded) {
+  { Library lib; ASSERT_NE(lib.handle, nullptr) << dlerror(); }
+  void *still = dlopen(TEMPRIX_SHARED_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(still, nullptr) << "dlclose left the library loaded";
+  if (still != nullptr) dlclose(still);
+}
+
+}  // namespace

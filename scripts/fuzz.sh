@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (clang) and runs each for a bounded time, all
 # at once, starting from its seed corpus in fuzz/corpus/<name>/.
 #
-#   scripts/fuzz.sh [seconds]        default 60 per target
+#   scripts/fuzz.sh [seconds]        default 60 per target; 0 only builds
 #
 # New inputs go to build/fuzz/corpus/<name>/, never into the seeds.  A
 # crash or failed property stops that target: its log is printed with the
@@ -20,6 +20,8 @@ cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_SANITIZE=address,undefined \
   -DTEMPRIX_BUILD_FUZZ=ON -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+
+[ "$seconds" -gt 0 ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

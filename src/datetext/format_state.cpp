@@ -70,18 +70,32 @@ void reload_format_settings() noexcept {
 }
 
 FormatState format_state_snapshot() noexcept {
-  Words words;
+  // The five words are loaded into scalars and stored into the state one
+  // word at a time.  A loop into a word array followed by one memcpy made
+  // the compiler read the array back with 16-byte loads right after 8-byte
+  // stores, a store-forwarding stall that cost about 6 ns a call, a fifth
+  // of a TOJUL.
+  static_assert(kWords == 5 && sizeof(FormatState) > 32);
+  std::uint64_t w0, w1, w2, w3, w4;
   for (;;) {
     const std::uint32_t before = g_sequence.load(std::memory_order_acquire);
     // Acquire loads: the second sequence load cannot move before them.
-    for (std::size_t i = 0; i < kWords; ++i)
-      words[i] = g_words[i].load(std::memory_order_acquire);
+    w0 = g_words[0].load(std::memory_order_acquire);
+    w1 = g_words[1].load(std::memory_order_acquire);
+    w2 = g_words[2].load(std::memory_order_acquire);
+    w3 = g_words[3].load(std::memory_order_acquire);
+    w4 = g_words[4].load(std::memory_order_acquire);
     if ((before & 1u) == 0 &&
         g_sequence.load(std::memory_order_relaxed) == before)
       break;
   }
   FormatState state;
-  std::memcpy(&state, words, sizeof state);
+  auto *out = reinterpret_cast<unsigned char *>(&state);
+  std::memcpy(out, &w0, 8);
+  std::memcpy(out + 8, &w1, 8);
+  std::memcpy(out + 16, &w2, 8);
+  std::memcpy(out + 24, &w3, 8);
+  std::memcpy(out + 32, &w4, sizeof state - 32);
   return state;
 }
 

@@ -202,6 +202,40 @@ TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
 /* Removes every string of the instance's table. */
 TEMPRIX_API void temprix_strings_clear(const void *instance);
 
+/* Sets intl/sShortDate and intl/sDate from the short-date format (LC_TIME's
+ * D_FMT) of a locale: NULL or "" is the user's locale from the environment
+ * (LC_ALL, LC_TIME, LANG).  The process's global locale is not touched.
+ * Conversions map as %d -> dd, %e and %-d -> d, %m -> MM, %-m -> M,
+ * %y -> yy, %Y -> yyyy, %D -> MM/dd/yy, %F -> yyyy-MM-dd, and the one
+ * character between the fields becomes the separator:
+ *   de_DE "%d.%m.%Y"  -> "dd.MM.yyyy", "."      C "%m/%d/%y" -> "MM/dd/yy", "/"
+ * Returns 0; or -1 with nothing changed for a locale that is not installed
+ * or a format that does not map cleanly (names of months or days, other
+ * conversions, two different separators, multi-byte text such as
+ * ja_JP's).  Takes effect at the next INITDATE (or first text operation). */
+TEMPRIX_API int temprix_profile_from_locale(const char *locale_name);
+
+/* Fills the string table of `instance` with a locale's weekday names (NULL
+ * or "" as above), in the library's order: base_id + 0 is Friday's name,
+ * base_id + 1 Saturday's ... base_id + 6 Thursday's (16-bit arithmetic), so
+ * that DAYNAMEEX(instance, base_id, ...) names days in that language, e.g.
+ * "Samstag" for 152384 with de_DE.  Returns 0; or -1 with nothing changed
+ * for a NULL instance or a locale that is not installed. */
+TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_id,
+                                            const char *locale_name);
+
+/* Strict TOJUL: accepts only text of exactly three runs of digits (month
+ * and day of 1 or 2 digits, year of 1 to 5) in the order of the current
+ * settings, joined by exactly the current separator, with nothing before,
+ * between or after, and then returns what TOJUL returns for it.  0 for any
+ * other text, and for every text when the pattern holds no separator.
+ * With the default settings:
+ *   temprix_tojul_strict("12/25/93")    == 150186 == TOJUL("12/25/93")
+ *   temprix_tojul_strict("12/25/93xyz") == 0       (TOJUL: 150186)
+ *   temprix_tojul_strict("12-25-93")    == 0       (TOJUL: 150186)
+ *   temprix_tojul_strict("2/30/93")     == 0       (TOJUL: 0) */
+TEMPRIX_API int32_t temprix_tojul_strict(const char *text);
+
 #endif /* !_WIN32 */
 
 #ifdef __cplusplus

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the whole test suite under valgrind's memcheck: every test program is
 # started through valgrind (CMake's test launcher), and any memory error or
-# definite leak makes that test fail.  CI runs it as check.d/40-memcheck.sh.
+# definite leak makes that test fail.  CI runs it as check.d/35-memcheck.sh.
 #
 #   scripts/memcheck.sh [ctest arguments...]     e.g. -R Sweep
 set -euo pipefail

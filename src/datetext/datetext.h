@@ -69,4 +69,10 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
                               part_t year, const FormatState &format) noexcept;
 day_t day_number_from_text(const char *text, const FormatState &format) noexcept;
 
+// temprix_tojul_strict: TOJUL's result for text of exactly the current form
+// (three digit runs in the settings' order, joined by the settings'
+// separator, nothing else), 0 for any other text.
+bool has_strict_form(const char *text, const FormatState &format) noexcept;
+day_t day_number_from_strict_text(const char *text) noexcept;
+
 }  // namespace temprix

@@ -1,7 +1,8 @@
 // The library's own formatted print for exactly three 16-bit numbers, used
-// on every target in place of a varargs printf: the output format holds at
-// most three conversions worth printing, and a separator such as '%' must
-// be printed as itself, which a printf would read as a conversion.
+// on every target in place of a varargs printf (wsprintfA on Windows,
+// snprintf elsewhere): the output format holds at most three conversions
+// worth printing, and a separator such as '%' must be printed as itself,
+// which a printf would read as a conversion.
 #include <cstring>
 
 #include "platform/platform.h"

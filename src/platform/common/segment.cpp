@@ -1,6 +1,6 @@
-// The data-segment unlock of the load and unload entries.  A flat address
-// space has no segments to lock, so the call only counts, which lets the
-// lifecycle tests see where it is made.
+// The data-segment unlock of the load and unload entries, on every target.
+// A flat address space (Linux, Win32) has no segments to lock, so the call
+// only counts, which lets the lifecycle tests see where it is made.
 #include <atomic>
 
 #include "platform/platform.h"

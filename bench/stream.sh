@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Streaming benchmark of `temprix check`: generates a file of 10,000,000
+# date lines in a temporary directory (removed on exit), then times in the
+# same run, from the page cache:
+#   - temprix check FILE          (results to /dev/null)
+#   - GNU date -f on the first 1,000,000 lines, scaled to lines per second,
+#     once in the environment as it is and once with TZ=UTC (which spares
+#     date a reread of /etc/localtime per line)
+#   - wc -l FILE, the limit of reading the file once
+# and prints lines per second for each and the ratios.  Each figure is the
+# best of three runs.  Not part of the test run: it takes about a minute.
+#
+# Usage: bench/stream.sh [BUILD_DIR]     (default build/bench, Release)
+#        TEMPRIX_BENCH_LINES=N bench/stream.sh   for another file size
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/bench}
+lines=${TEMPRIX_BENCH_LINES:-10000000}
+date_lines=$(( lines < 1000000 ? lines : 1000000 ))
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target temprix_cli >/dev/null
+tool=$build/tools/temprix
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/temprix-bench.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# Dates in the default short-date form, months and days of one or two
+# digits and years of two or four; about 1% name no real date (30 and 31
+# February, month 13).
+awk -v n="$lines" 'BEGIN {
+  srand(1993);
+  for (i = 0; i < n; i++) {
+    m = int(rand() * 12) + 1; d = int(rand() * 28) + 1; y = int(rand() * 100);
+    r = rand();
+    if (r < 0.01) { m = (r < 0.005) ? 2 : 13; d = 30 }
+    if (r > 0.5) printf "%d/%d/%d\n", m, d, 1900 + y;
+    else printf "%02d/%02d/%02d\n", m, d, y;
+  }
+}' > "$tmp/dates.txt"
+head -n "$date_lines" "$tmp/dates.txt" > "$tmp/dates_head.txt"
+
+# Seconds (with nanoseconds) of the best of three runs of a command.
+best_of_three() {
+  local best="" t0 t1 s
+  for _ in 1 2 3; do
+    t0=$(date +%s%N)
+    "$@" > /dev/null 2>&1 || true   # invalid dates make both tools exit 1
+    t1=$(date +%s%N)
+    s=$(( t1 - t0 ))
+    if [ -z "$best" ] || [ "$s" -lt "$best" ]; then best=$s; fi
+  done
+  echo "$best"
+}
+
+# The tool's own result must be one line a line, or the timing means nothing.
+out_lines=$(LC_ALL=C "$tool" check --no-locale "$tmp/dates.txt" 2>/dev/null | wc -l || true)
+[ "$out_lines" -eq "$lines" ] || { echo "temprix check wrote $out_lines lines for $lines" >&2; exit 1; }
+
+ns_tool=$(LC_ALL=C best_of_three "$tool" check --no-locale "$tmp/dates.txt")
+ns_date=$(LC_ALL=C best_of_three date -f "$tmp/dates_head.txt" +%F)
+ns_date_utc=$(LC_ALL=C TZ=UTC best_of_three date -f "$tmp/dates_head.txt" +%F)
+ns_wc=$(LC_ALL=C best_of_three wc -l "$tmp/dates.txt")
+
+rate() { echo $(( $1 * 1000000000 / $2 )); }   # lines, ns -> lines per second
+r_tool=$(rate "$lines" "$ns_tool")
+r_date=$(rate "$date_lines" "$ns_date")
+r_date_utc=$(rate "$date_lines" "$ns_date_utc")
+r_wc=$(rate "$lines" "$ns_wc")
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+millions() { awk -v a="$1" 'BEGIN { printf "%8.2f", a / 1e6 }'; }
+
+echo "lines: $lines ($date_lines for date -f), $(nproc) CPUs, $(uname -m)"
+echo "million lines per second:"
+echo "  temprix check        $(millions "$r_tool")"
+echo "  date -f              $(millions "$r_date")"
+echo "  date -f, TZ=UTC      $(millions "$r_date_utc")"
+echo "  wc -l                $(millions "$r_wc")"
+echo "ratios:"
+echo "  temprix check / date -f          $(ratio "$r_tool" "$r_date")x   (goal: 50x)"
+echo "  temprix check / date -f, TZ=UTC  $(ratio "$r_tool" "$r_date_utc")x"
+echo "  temprix check / wc -l            $(awk -v a="$r_tool" -v b="$r_wc" 'BEGIN { printf "%.3f", a / b }')"

@@ -1,0 +1,155 @@
+// temprix.hpp - a header-only C++ layer over temprix.h, for C++17 and later.
+// Date text goes in as std::string_view and comes out as std::string, so no
+// caller sizes a buffer; "no date" is std::nullopt instead of a 0.
+//
+// Each function makes one C call (DAYNAMEEX: one per doubling of its
+// buffer, see there) and means exactly what that call means: the same
+// shared short-date settings and base year, the same accepted texts, the
+// same printed text.  Nothing is computed here.  The only memory allocated
+// is that of the std::string returned.
+//
+//   temprix::parse_date("12/25/93")          == 150186
+//   temprix::parse_date("2/30/93")           == std::nullopt
+//   temprix::format_date(150186)             == "12/25/93"
+//   temprix::format_date(1, 5, 2005)         == "01/05/05"
+//   temprix::day_name(150186)                == "Saturday"
+//   temprix::last_day_of_month("2/1/93")     == {149886, "02/28/93"}
+//   temprix::set_base_century(20)            == 19   (at load)
+//   (results with the default settings "MM/dd/yy" and "/")
+#ifndef TEMPRIX_HPP
+#define TEMPRIX_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "temprix.h"
+
+namespace temprix {
+// The library's own C++ functions are in namespace temprix as well, and a
+// program linked with the static library holds them; the inline namespace
+// gives this header's functions mangled names of their own, so the two
+// can never be taken for each other at link time.
+inline namespace cxx_v1 {
+
+using day_t = temprix_day_t;    // day number: 0 = Friday 15 October 1582
+using part_t = temprix_part_t;  // month [1:12], day [1:31] or full year
+
+// Nothing after the 32nd character of a text changes what TOJUL returns: it
+// reads three fields, each at most 10 digits and the one character that
+// ends it, and the end of the third field is only skipped.  So a longer
+// view is cut to this length before it is handed over.
+inline constexpr std::size_t date_text_read_max = 3 * (10 + 1) - 1;
+
+// A buffer for date text going in and out: room for the characters TOJUL
+// reads and for anything STRDATE can print, each with its NUL.
+inline constexpr std::size_t date_text_buffer_size =
+    date_text_read_max + 1 > TEMPRIX_DATE_TEXT_MAX ? date_text_read_max + 1
+                                                   : TEMPRIX_DATE_TEXT_MAX;
+
+namespace detail {
+
+// Copies the part of `text` that TOJUL reads into `buffer` and ends it with
+// a NUL.  A NUL inside the view ends the text there, as it would in C.
+inline void copy_date_text(std::string_view text,
+                           char (&buffer)[date_text_buffer_size]) noexcept {
+  const std::size_t n =
+      text.size() < date_text_read_max ? text.size() : date_text_read_max;
+  for (std::size_t i = 0; i < n; ++i) buffer[i] = text[i];
+  buffer[n] = '\0';
+}
+
+}  // namespace detail
+
+// The day number of date text in the current short-date settings, as TOJUL
+// reads it: 1 to TEMPRIX_LAST_DAY, or std::nullopt where TOJUL gives 0 (no
+// real date).  The view need not end in a NUL.
+[[nodiscard]] inline std::optional<day_t> parse_date(std::string_view text) noexcept {
+  char buffer[date_text_buffer_size];
+  detail::copy_date_text(text, buffer);
+  const day_t n = TOJUL(buffer);
+  if (n == 0) return std::nullopt;
+  return n;
+}
+
+// The date of a day number printed in the short-date format (TODATE); the
+// empty string for a day number outside [0, TEMPRIX_LAST_DAY].
+[[nodiscard]] inline std::string format_date(day_t day_number) {
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+  TODATE(buffer, day_number);
+  return std::string(buffer);
+}
+
+// Month, day and year printed in the short-date format (STRDATE), any
+// values, unvalidated: format_date(100, 5, 1993) == "100/05/93".
+[[nodiscard]] inline std::string format_date(part_t month, part_t day, part_t year) {
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+  STRDATE(buffer, month, day, year);
+  return std::string(buffer);
+}
+
+// The English weekday name (DAYNAME), owned by the library; empty for a
+// day number of 0 or less.
+[[nodiscard]] inline std::string_view day_name(day_t day_number) noexcept {
+  return std::string_view(DAYNAME(day_number));
+}
+
+// The last day of the month named by a date text (LASTDAYOFMONTH): its day
+// number and its text in the output format ("2/1/93" gives 149886 and
+// "02/28/93"), or std::nullopt when TOJUL rejects the text.
+struct month_end {
+  day_t day_number = 0;
+  std::string text;
+};
+
+[[nodiscard]] inline std::optional<month_end> last_day_of_month(std::string_view text) {
+  char buffer[date_text_buffer_size];
+  detail::copy_date_text(text, buffer);
+  const day_t n = LASTDAYOFMONTH(buffer);
+  if (n == 0) return std::nullopt;
+  return month_end{n, std::string(buffer)};
+}
+
+// The weekday name from the string table of `instance` (DAYNAMEEX): string
+// base_id + DAYOFWEEK(day_number); empty for a missing string and for a
+// day number of 0 or less.  The name is read straight into the returned
+// string; a name that fills the buffer is read again into one twice the
+// size, up to the largest capacity DAYNAMEEX takes (32767, so at most
+// 32766 characters).
+[[nodiscard]] inline std::string day_name_from_strings(const void *instance,
+                                                       std::int16_t base_id,
+                                                       day_t day_number) {
+  constexpr std::int16_t kMaxCapacity = INT16_MAX;
+  std::string name;
+  std::int16_t capacity = 32;  // room for the weekday names of most languages
+  for (;;) {
+    name.resize(static_cast<std::size_t>(capacity));
+    const std::int16_t n =
+        DAYNAMEEX(instance, base_id, name.data(), capacity, day_number);  // [0, capacity - 1]
+    if (n < capacity - 1 || capacity == kMaxCapacity) {
+      name.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+      return name;
+    }
+    capacity = capacity > kMaxCapacity / 2 ? kMaxCapacity
+                                           : static_cast<std::int16_t>(capacity * 2);
+  }
+}
+
+// Moves two-digit years into the century given, 15 to 99 (SETBASEYEAR),
+// and returns the century they fell into before; std::nullopt, with
+// nothing changed, for any other century.
+inline std::optional<std::int16_t> set_base_century(std::int16_t century) noexcept {
+  const std::int16_t previous = SETBASEYEAR(century);
+  if (previous < 0) return std::nullopt;
+  return previous;
+}
+
+// Reloads the short-date settings from the profile (INITDATE).
+inline void reload_date_settings() noexcept { INITDATE(); }
+
+}  // inline namespace cxx_v1
+}  // namespace temprix
+
+#endif  // TEMPRIX_HPP

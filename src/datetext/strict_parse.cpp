@@ -1,0 +1,58 @@
+// Strict reading of date text (temprix_tojul_strict): the text must have
+// exactly the form of the current settings before TOJUL reads it.  Reads the
+// format state (order letter, separator, pattern) and, through TOJUL, the
+// base year.
+//
+// The form: three runs of ASCII digits in the order of the order letter
+// (month-day-year for 'M', day-month-year for 'd', year-month-day for any
+// other), a month or day of 1 or 2 digits and a year of 1 to 5, joined by
+// exactly the separator character, with nothing before, between or after.
+// A pattern that does not contain its separator (an empty sDate among them)
+// has no fields to join, so no text has its form.
+#include <cstring>
+
+#include "datetext/datetext.h"
+
+namespace temprix {
+namespace {
+
+constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Moves past a run of 1 to max_digits digits; false for none or too many.
+bool skip_run(const char *&p, int max_digits) noexcept {
+  int n = 0;
+  while (is_digit(*p)) {
+    if (++n > max_digits) return false;
+    ++p;
+  }
+  return n > 0;
+}
+
+}  // namespace
+
+bool has_strict_form(const char *text, const FormatState &format) noexcept {
+  if (text == nullptr) return false;
+  const char separator = format.separator[0];
+  if (separator == '\0' || std::strchr(format.pattern, separator) == nullptr)
+    return false;
+
+  constexpr int kPartDigits = 2, kYearDigits = 5;
+  const bool year_first = format.order != 'M' && format.order != 'd';
+  const int widths[3] = {year_first ? kYearDigits : kPartDigits, kPartDigits,
+                         year_first ? kPartDigits : kYearDigits};
+  const char *p = text;
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0 && *p++ != separator) return false;
+    if (!skip_run(p, widths[k])) return false;
+  }
+  return *p == '\0';
+}
+
+day_t day_number_from_strict_text(const char *text) noexcept {
+  // The same lazy load as TOJUL's, so the form is checked against the
+  // settings TOJUL then reads.
+  if (!has_strict_form(text, format_state_for_use())) return 0;
+  return day_number_from_text(text);
+}
+
+}  // namespace temprix

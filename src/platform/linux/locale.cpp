@@ -1,0 +1,79 @@
+// The host API that takes short-date settings and weekday names from a
+// locale's LC_TIME: temprix_profile_from_locale writes the profile keys
+// intl/sShortDate and intl/sDate, temprix_strings_from_locale a string
+// table.  Uses a locale object of its own (newlocale, nl_langinfo_l) and
+// never the process's global locale, which belongs to the application.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <string>
+#include <vector>
+
+#include "temprix.h"
+#include "platform/linux/locale_pattern.h"
+#include "platform/linux/profile_store.h"
+#include "platform/linux/string_store.h"
+
+namespace {
+
+// An LC_TIME locale object, freed on every path out.
+class TimeLocale {
+ public:
+  // NULL or "" is the user's locale from the environment (LC_ALL, LC_TIME,
+  // LANG), as newlocale reads it.
+  explicit TimeLocale(const char *name) noexcept
+      : locale_(newlocale(LC_TIME_MASK, name != nullptr ? name : "",
+                          static_cast<locale_t>(nullptr))) {}
+  ~TimeLocale() {
+    if (locale_ != static_cast<locale_t>(nullptr)) freelocale(locale_);
+  }
+  TimeLocale(const TimeLocale &) = delete;
+  TimeLocale &operator=(const TimeLocale &) = delete;
+
+  bool ok() const noexcept { return locale_ != static_cast<locale_t>(nullptr); }
+  // Valid until this object is destroyed.
+  const char *item(nl_item what) const noexcept { return nl_langinfo_l(what, locale_); }
+
+ private:
+  locale_t locale_;
+};
+
+}  // namespace
+
+extern "C" {
+
+TEMPRIX_API int temprix_profile_from_locale(const char *locale_name) {
+  const TimeLocale locale(locale_name);
+  if (!locale.ok()) return -1;
+  temprix::platform::ShortDateSettings settings;
+  if (!temprix::platform::short_date_from_d_fmt(locale.item(D_FMT), settings))
+    return -1;
+  // Both keys in one change, so that no reader sees a new pattern with an
+  // old separator.
+  temprix::platform::profile_merge({{"intl", "sShortDate", settings.pattern},
+                                    {"intl", "sDate", settings.separator}});
+  return 0;
+}
+
+TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_id,
+                                            const char *locale_name) {
+  if (instance == nullptr) return -1;
+  const TimeLocale locale(locale_name);
+  if (!locale.ok()) return -1;
+  // DAY_1 is Sunday; the library's weekday index 0 is Friday (DAY_6), so
+  // index i takes DAY_1 + (i + 5) % 7.
+  static constexpr nl_item kDay[7] = {DAY_6, DAY_7, DAY_1, DAY_2,
+                                      DAY_3, DAY_4, DAY_5};
+  std::vector<std::string> names;
+  for (const nl_item item : kDay) {
+    const char *name = locale.item(item);
+    if (name == nullptr || *name == '\0') return -1;  // nothing changed yet
+    names.emplace_back(name);
+  }
+  for (int i = 0; i < 7; ++i)
+    temprix::platform::string_put(instance, static_cast<int16_t>(base_id + i),
+                                  names[static_cast<std::size_t>(i)].c_str());
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""The temprix tool on a table of command lines: each row gives the
+arguments, the files it needs, the environment and standard input, and the
+exact standard output, standard error and exit status expected.
+
+Usage: cli_test.py PATH_TO_TEMPRIX
+Files are made in a fresh temporary directory; {dir} in arguments and in
+the expected texts stands for it.  Every row runs under LC_ALL=C unless it
+sets its own locale variables."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+TRY = "Try 'temprix --help' for more information.\n"
+
+INFO_1993 = (
+    "day number      150186\n"
+    "date text       12/25/93\n"
+    "date parts      month 12, day 25, year 1993\n"
+    "weekday         Saturday\n"
+    "leap year       no\n"
+    "days in month   31\n"
+    "last day        12/31/93 (day number 150192)\n"
+    "julian day      2449347\n"
+)
+
+# A file of many lines, longer than the tool's 1 MiB read block, so lines
+# straddle block boundaries: known dates in turn, one invalid in seven.
+CYCLE = [("12/25/93", "150186"), ("1/1/2000", "152384"), ("2/29/2000", "152443"),
+         ("10/16/1582", "1"), ("12/31/32767", "11390164"), ("7/4/76", "143803"),
+         ("2/30/93", "0")]
+MANY = 200_000
+MANY_TEXT = "".join(CYCLE[i % 7][0] + ("\r\n" if i % 3 == 0 else "\n") for i in range(MANY))
+MANY_OUT = "".join(CYCLE[i % 7][1] + "\n" for i in range(MANY))
+MANY_ERR = "".join('{dir}/many.txt:%d: "2/30/93" is not a valid date\n' % (i + 1)
+                   for i in range(MANY) if i % 7 == 6)
+
+LONGEST = "9" * 4096  # the longest line accepted
+
+FILES = {
+    "valid.txt": "12/25/93\n1/1/2000\n",
+    "mixed.txt": "12/25/93\n2/30/93\n\n13/1/99\n1/1/2000\n",
+    "crlf.txt": "12/25/93\r\n2/29/2000\r\n",
+    "nolf.txt": "12/25/93\n1/1/2000",
+    "empty.txt": "",
+    "strict.txt": "12/25/93\n12/25/93xyz\n 12/25/93\n12-25-93\n000000001225/93\n2/30/93\n1/1/2000\n",
+    "overlong.txt": "x" * 5000 + "\n12/25/93\n" + "7" * 4097 + "\r\n" + LONGEST + "\r\n",
+    "huge_line.txt": "1" * 3_000_000 + "\n12/25/93\n" + "2" * 2_000_000,
+    "many.txt": MANY_TEXT,
+    "german.txt": "25.12.1993\n31.2.1993\n",
+    "dmy.ini": "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n",
+    "bad.ini": "[intl]\nsShortDate dd.MM.yyyy\n",
+    "days.txt": "Montag\nDienstag\nMittwoch\nDonnerstag\nFreitag\nSamstag\nSonntag\n",
+    "days6.txt": "Mo\nTu\nWe\nTh\nFr\nSa\n",
+    "days_crlf.txt": "Mo\r\nTu\r\nWe\r\nTh\r\nFr\r\nSa\r\nSu\r\n",
+    "days_blank.txt": "Mo\nTu\n\nTh\nFr\nSa\nSu\n",
+}
+
+# (what, arguments, expected stdout, expected stderr, status, extra)
+# extra: "stdin" text, "env" additions, "stdout_file" to redirect stdout,
+# "prefix": compare stdout by its start only.
+CASES = [
+    # tojul / todate / lastday / dayname / info
+    ("tojul, valid", ["tojul", "12/25/93", "1/1/2000"], "150186\n152384\n", "", 0, {}),
+    ("tojul, one invalid", ["tojul", "12/25/93", "2/30/93"], "150186\n0\n",
+     'temprix: "2/30/93" is not a valid date\n', 1, {}),
+    ("tojul, quotes control characters", ["tojul", 'a"\t'], "0\n",
+     'temprix: "a\\"\\x09" is not a valid date\n', 1, {}),
+    ("todate", ["todate", "150186", "0", "11390164"], "12/25/93\n10/15/82\n12/31/67\n", "", 0, {}),
+    ("todate, out of range", ["todate", "-1"], "\n",
+     "temprix: day number -1 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
+    ("todate, not a number", ["todate", "150186", "12/25/93"], "",
+     "temprix: todate: 12/25/93 is not a day number\n" + TRY, 2, {}),
+    ("todate, beyond 32 bits", ["todate", "99999999999"], "",
+     "temprix: todate: 99999999999 is out of the range of day numbers\n" + TRY, 2, {}),
+    ("lastday", ["lastday", "2/1/93", "2/10/2000"], "02/28/93\t149886\n02/29/00\t152443\n", "", 0, {}),
+    ("lastday, invalid keeps the text", ["lastday", "2/30/93"], "2/30/93\t0\n",
+     'temprix: "2/30/93" is not a valid date\n', 1, {}),
+    ("dayname, English", ["dayname", "152384", "1", "7"], "Saturday\nSaturday\nFriday\n", "", 0, {}),
+    ("dayname, day 0 has no name", ["dayname", "0"], "\n",
+     "temprix: day number 0 has no weekday name\n", 1, {}),
+    ("info from text", ["info", "12/25/93"], INFO_1993, "", 0, {}),
+    ("info from a day number", ["info", "150186"], INFO_1993, "", 0, {}),
+    ("info, leap year month end with a two-digit year", ["info", "2/10/2000"],
+     "day number      152424\ndate text       02/10/00\ndate parts      month 2, day 10, year 2000\n"
+     "weekday         Thursday\nleap year       yes\ndays in month   29\n"
+     "last day        02/29/00 (day number 152443)\njulian day      2451585\n", "", 0, {}),
+    ("info, invalid text", ["info", "2/30/93"], "", 'temprix: "2/30/93" is not a valid date\n', 1, {}),
+    ("info, day 0", ["info", "0"], "",
+     "temprix: day number 0 names no date (dates run from 1 to 11390164)\n", 1, {}),
+    ("info takes one argument", ["info", "1", "2"], "",
+     "temprix: info takes one date text or day number\n" + TRY, 2, {}),
+
+    # check
+    ("check, valid file", ["check", "{dir}/valid.txt"], "150186\n152384\n", "", 0, {}),
+    ("check, mixed file", ["check", "{dir}/mixed.txt"], "150186\n0\n0\n0\n152384\n",
+     '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
+     '{dir}/mixed.txt:3: "" is not a valid date\n'
+     '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n', 1, {}),
+    ("check, day numbers of every length (dates from an independent calendar)", ["check"],
+     "1\n9\n10\n99\n100\n999\n1000\n9999\n10000\n99999\n100000\n999999\n1000000\n9999999\n10000000\n"
+     "11390164\n", "", 0,
+     {"stdin": "10/16/1582\n10/24/1582\n10/25/1582\n1/22/1583\n1/23/1583\n7/10/1585\n7/11/1585\n"
+                "3/1/1610\n3/2/1610\n7/29/1856\n7/30/1856\n9/10/4320\n9/11/4320\n11/8/28961\n"
+                "11/9/28961\n12/31/32767\n"}),
+    ("check, CRLF", ["check", "{dir}/crlf.txt"], "150186\n152443\n", "", 0, {}),
+    ("check, CRLF printed as text", ["check", "--print", "text", "{dir}/crlf.txt"],
+     "12/25/93\n02/29/00\n", "", 0, {}),
+    ("check, text: an invalid line prints empty", ["check", "--print=text", "{dir}/mixed.txt"],
+     "12/25/93\n\n\n\n01/01/00\n",
+     '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
+     '{dir}/mixed.txt:3: "" is not a valid date\n'
+     '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n', 1, {}),
+    ("check, last line without LF", ["check", "{dir}/nolf.txt"], "150186\n152384\n", "", 0, {}),
+    ("check, empty file", ["check", "{dir}/empty.txt"], "", "", 0, {}),
+    ("check, missing file, the others still read", ["check", "{dir}/missing.txt", "{dir}/valid.txt"],
+     "150186\n152384\n", "temprix: {dir}/missing.txt: No such file or directory\n", 2, {}),
+    ("check, a directory", ["check", "{dir}"], "", "temprix: {dir}: Is a directory\n", 2, {}),
+    ("check, standard input", ["check"], "150186\n0\n", '(standard input):2: "x" is not a valid date\n', 1,
+     {"stdin": "12/25/93\nx\n"}),
+    ("check, - among files", ["check", "{dir}/valid.txt", "-"], "150186\n152384\n1\n", "", 0,
+     {"stdin": "10/16/1582\n"}),
+    ("check, quiet keeps the diagnostics", ["check", "--quiet", "{dir}/mixed.txt"], "",
+     '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
+     '{dir}/mixed.txt:3: "" is not a valid date\n'
+     '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n', 1, {}),
+    ("check, strict", ["check", "--strict", "{dir}/strict.txt"], "150186\n0\n0\n0\n0\n0\n152384\n",
+     '{dir}/strict.txt:2: "12/25/93xyz" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:3: " 12/25/93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:4: "12-25-93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:5: "000000001225/93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:6: "2/30/93" is not a valid date\n', 1, {}),
+    ("check, strict under century 15: an impossible date, not malformed",
+     ["check", "--strict", "--century", "15", "-"], "0\n0\n4089\n",
+     '(standard input):1: "1/1/5" is not a valid date\n'
+     '(standard input):2: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
+     {"stdin": "1/1/5\n1/1/5x\n12/25/93\n"}),
+    ("check, strict with a NUL byte", ["check", "--strict"], "0\n",
+     '(standard input):1: "12/25/93\\x00x" is malformed (expected a date such as 12/25/93)\n', 1,
+     {"stdin": "12/25/93\0x\n"}),
+    ("check, strict day first", ["check", "--strict", "--short-date", "dd.MM.yyyy", "--date-sep", "."],
+     "150186\n0\n", '(standard input):2: "25/12/1993" is malformed (expected a date such as 25.12.1993)\n', 1,
+     {"stdin": "25.12.1993\n25/12/1993\n"}),
+    ("check, over-long lines are reported", ["check", "{dir}/overlong.txt"], "0\n150186\n0\n0\n",
+     "{dir}/overlong.txt:1: line is longer than 4096 bytes\n"
+     "{dir}/overlong.txt:3: line is longer than 4096 bytes\n"
+     '{dir}/overlong.txt:4: "' + LONGEST + '" is not a valid date\n', 1, {}),
+    ("check, lines longer than a read block", ["check", "{dir}/huge_line.txt"], "0\n150186\n0\n",
+     "{dir}/huge_line.txt:1: line is longer than 4096 bytes\n"
+     "{dir}/huge_line.txt:3: line is longer than 4096 bytes\n", 1, {}),
+    ("check, many lines across read blocks", ["check", "{dir}/many.txt"], MANY_OUT, MANY_ERR, 1, {}),
+    ("check, a write error", ["check", "{dir}/valid.txt"], None,
+     "temprix: write error: No space left on device\n", 2, {"stdout_file": "/dev/full"}),
+
+    # settings
+    ("--profile", ["--profile", "{dir}/dmy.ini", "tojul", "25.12.1993"], "150186\n", "", 0, {}),
+    ("--profile, a bad file stops the tool", ["--profile", "{dir}/bad.ini", "tojul", "1/1/93"], "",
+     "temprix: {dir}/bad.ini:2: expected key=value or [section]\n", 2, {}),
+    ("--profile, a missing file", ["--profile", "{dir}/nope.ini", "tojul", "1/1/93"], "",
+     "temprix: {dir}/nope.ini: No such file or directory\n", 2, {}),
+    ("--short-date and --date-sep", ["todate", "150186", "--short-date", "yyyy-MM-dd", "--date-sep=-"],
+     "1993-12-25\n", "", 0, {}),
+    ("--short-date over the profile", ["--profile", "{dir}/dmy.ini", "--short-date", "d.M.yy", "todate", "152388"],
+     "5.1.00\n", "", 0, {}),
+    ("--short-date too long", ["--short-date", "dd.MM.yyyy.x", "todate", "1"], "",
+     "temprix: --short-date dd.MM.yyyy.x: a pattern has at most 11 characters\n" + TRY, 2, {}),
+    ("--date-sep of two characters", ["--date-sep", "./", "todate", "1"], "",
+     "temprix: --date-sep ./: the separator is one character (or none)\n" + TRY, 2, {}),
+    ("--century", ["--century", "20", "tojul", "12/25/05", "12/25/1905"], "154569\n118044\n", "", 0, {}),
+    ("--century below the range", ["--century", "14", "tojul", "1/1/93"], "",
+     "temprix: --century 14: the century must be 15 to 99\n" + TRY, 2, {}),
+    ("--century above the range", ["--century=100", "tojul", "1/1/93"], "",
+     "temprix: --century 100: the century must be 15 to 99\n" + TRY, 2, {}),
+    ("--century not a number", ["--century", "x", "tojul", "1/1/93"], "",
+     "temprix: --century x: the century must be 15 to 99\n" + TRY, 2, {}),
+    ("--day-names", ["--day-names", "{dir}/days.txt", "dayname", "152384", "152385", "152386"],
+     "Samstag\nSonntag\nMontag\n", "", 0, {}),
+    ("--day-names with CRLF, in info", ["--day-names", "{dir}/days_crlf.txt", "info", "12/25/93"],
+     INFO_1993.replace("Saturday", "Sa"), "", 0, {}),
+    ("--day-names with six lines", ["--day-names", "{dir}/days6.txt", "dayname", "1"], "",
+     "temprix: {dir}/days6.txt: expected 7 day names, one a line, Monday first; found 6\n", 2, {}),
+    ("--day-names with eight lines", ["--day-names", "{dir}/days.txt.8", "dayname", "1"], "",
+     "temprix: {dir}/days.txt.8: expected 7 day names, one a line, Monday first; found more than 7\n", 2, {}),
+    ("--day-names with an empty line", ["--day-names", "{dir}/days_blank.txt", "dayname", "1"], "",
+     "temprix: {dir}/days_blank.txt:3: empty day name\n", 2, {}),
+    ("--day-names, a missing file", ["--day-names", "{dir}/nope.txt", "dayname", "1"], "",
+     "temprix: {dir}/nope.txt: No such file or directory\n", 2, {}),
+
+    # the locale
+    ("LC_ALL=de_DE", ["todate", "150186"], "25.12.1993\n", "", 0, {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("LC_ALL=de_DE, day names", ["dayname", "152384"], "Samstag\n", "", 0, {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("LC_ALL=de_DE, check", ["check", "{dir}/german.txt"], "150186\n0\n",
+     '{dir}/german.txt:2: "31.2.1993" is not a valid date\n', 1, {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("LC_TIME over LANG", ["todate", "150186"], "1993-12-25\n", "", 0,
+     {"env": {"LC_ALL": None, "LANG": "de_DE.UTF-8", "LC_TIME": "sv_SE.UTF-8"}}),
+    ("LANG alone", ["todate", "150186"], "25/12/93\n", "", 0, {"env": {"LC_ALL": None, "LANG": "en_GB.UTF-8"}}),
+    ("options after the locale", ["--short-date", "yyyy-MM-dd", "--date-sep", "-", "todate", "150186"],
+     "1993-12-25\n", "", 0, {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("--no-locale", ["--no-locale", "todate", "150186"], "12/25/93\n", "", 0, {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("--no-locale, English day names", ["--no-locale", "dayname", "152384"], "Saturday\n", "", 0,
+     {"env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("--locale", ["--locale", "cs_CZ.UTF-8", "todate", "152388"], "5.1.2000\n", "", 0, {}),
+    ("--locale, day names", ["--locale", "fr_FR.UTF-8", "dayname", "152384"], "samedi\n", "", 0, {}),
+    ("--locale not installed", ["--locale", "xx_NOWHERE", "todate", "1"], "",
+     "temprix: locale xx_NOWHERE is not installed\n", 2, {}),
+    ("--locale whose format does not map", ["--locale", "ja_JP.UTF-8", "todate", "150186"], "12/25/93\n",
+     "temprix: warning: the date format of locale ja_JP.UTF-8 has no short-date pattern; "
+     "using the default MM/dd/yy\n", 0, {}),
+    ("--locale and --no-locale", ["--locale", "C", "--no-locale", "todate", "1"], "",
+     "temprix: --locale and --no-locale exclude each other\n" + TRY, 2, {}),
+    ("a user locale that is not installed falls back quietly", ["todate", "150186"], "12/25/93\n", "", 0,
+     {"env": {"LC_ALL": "xx_NOWHERE.UTF-8"}}),
+
+    # usage
+    ("--help", ["--help"], "Usage: temprix [OPTION]... COMMAND [ARGUMENT]...\n", "", 0, {"prefix": True}),
+    ("--version", ["--version"], "temprix 1.0.0\n", "", 0, {}),
+    ("no command", [], "", "temprix: no command given\n" + TRY, 2, {}),
+    ("unknown command", ["frobnicate"], "", "temprix: unknown command frobnicate\n" + TRY, 2, {}),
+    ("unknown option", ["--bogus", "tojul", "1/1/93"], "", "temprix: unknown option --bogus\n" + TRY, 2, {}),
+    ("an option without its value", ["tojul", "1/1/93", "--short-date"], "",
+     "temprix: option --short-date needs a value\n" + TRY, 2, {}),
+    ("a flag with a value", ["--quiet=yes", "check"], "", "temprix: option --quiet takes no value\n" + TRY, 2, {}),
+    ("--print of another kind", ["check", "--print", "xml"], "",
+     "temprix: --print xml: expected number or text\n" + TRY, 2, {}),
+    ("--quiet outside check", ["tojul", "--quiet", "1/1/93"], "", "temprix: --quiet applies to check only\n" + TRY, 2, {}),
+    ("--strict outside check", ["tojul", "--strict", "1/1/93"], "", "temprix: --strict applies to check only\n" + TRY, 2, {}),
+    ("a command without arguments", ["tojul"], "", "temprix: tojul needs an argument\n" + TRY, 2, {}),
+    ("-- ends the options", ["todate", "--", "-5"], "\n",
+     "temprix: day number -5 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
+]
+
+
+def main():
+    tool = os.path.abspath(sys.argv[1])
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="temprix-cli-") as tmp:
+        for name, text in FILES.items():
+            with open(os.path.join(tmp, name), "w", newline="") as f:
+                f.write(text)
+        with open(os.path.join(tmp, "days.txt.8"), "w") as f:
+            f.write(FILES["days.txt"] + "Extra\n")
+
+        for what, args, out, err, status, extra in CASES:
+            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+            for key, value in extra.get("env", {}).items():
+                if value is None:
+                    env.pop(key, None)
+                else:
+                    env[key] = value
+            argv = [tool] + [a.replace("{dir}", tmp) for a in args]
+            stdout_target = subprocess.PIPE
+            if "stdout_file" in extra:
+                stdout_target = open(extra["stdout_file"], "wb")
+            result = subprocess.run(argv, input=extra.get("stdin", "").encode(), stdout=stdout_target,
+                                    stderr=subprocess.PIPE, env=env, cwd=tmp, timeout=60)
+            got_out = result.stdout.decode("utf-8", "replace") if result.stdout is not None else None
+            got_err = result.stderr.decode("utf-8", "replace")
+            want_out = out.replace("{dir}", tmp) if out is not None else None
+            want_err = err.replace("{dir}", tmp)
+            problems = []
+            if result.returncode != status:
+                problems.append("status %d, expected %d" % (result.returncode, status))
+            if want_out is not None:
+                ok = got_out.startswith(want_out) if extra.get("prefix") else got_out == want_out
+                if not ok:
+                    problems.append("stdout:\n  got      %r\n  expected %r" % (got_out[:400], want_out[:400]))
+            if got_err != want_err:
+                problems.append("stderr:\n  got      %r\n  expected %r" % (got_err[:400], want_err[:400]))
+            if problems:
+                failures += 1
+                print("FAIL %s: temprix %s" % (what, " ".join(args)))
+                for p in problems:
+                    print("  " + p)
+    print("%d of %d command lines as expected" % (len(CASES) - failures, len(CASES)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

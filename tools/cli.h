@@ -1,0 +1,81 @@
+// The temprix command-line tool: what its files share.  The tool is an
+// application of the library: it uses include/temprix.h and nothing else of
+// it, and POSIX for its own input and output.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace temprix_cli {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;      // every date was real
+inline constexpr int kExitNoDate = 1;  // some data named no real date
+inline constexpr int kExitError = 2;   // usage error, unreadable file, I/O error
+
+// A failure that stops the tool with status 2; `usage` adds the pointer to
+// --help after the message.
+struct Failure {
+  std::string message;
+  bool usage = false;
+};
+
+enum class PrintMode { number, text };
+
+struct Options {
+  std::string command;  // empty with --help or --version
+  std::vector<std::string> operands;
+
+  std::optional<std::string> short_date, date_sep, profile, day_names, locale;
+  std::optional<std::int16_t> century;
+  bool no_locale = false;
+
+  // check only
+  PrintMode print = PrintMode::number;
+  bool quiet = false;
+  bool strict = false;
+
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the command line; throws Failure{..., usage = true}.
+Options parse_options(int argc, char **argv);
+
+// Where weekday names come from: the library's English DAYNAME, or a string
+// table (the locale's names, or --day-names) read through DAYNAMEEX.
+struct DayNames {
+  bool from_table = false;
+  const void *instance = nullptr;
+  std::int16_t base_id = 0;
+
+  // The name of a day number's weekday; "" when the library has none.
+  std::string name(std::int32_t day_number) const;
+};
+
+// Applies the settings in order: the locale (unless --no-locale), then
+// --profile, --short-date and --date-sep, INITDATE, --century, --day-names.
+// Throws Failure.  May write a warning to standard error.
+DayNames apply_settings(const Options &options);
+
+// The commands that take their data from the command line.  Each returns
+// kExitOk or kExitNoDate, or throws Failure.
+int run_tojul(const Options &options);
+int run_todate(const Options &options);
+int run_lastday(const Options &options);
+int run_dayname(const Options &options, const DayNames &names);
+int run_info(const Options &options, const DayNames &names);
+
+// The streaming check of lines from files or standard input.
+int run_check(const Options &options);
+
+// Text for a diagnostic: in double quotes, with '"', '\\' and control
+// characters escaped; bytes of 128 and up are copied.
+std::string quoted(const char *text, std::size_t length);
+
+void print_help();
+void print_version();
+
+}  // namespace temprix_cli

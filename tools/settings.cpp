@@ -1,0 +1,96 @@
+// Applying the tool's settings through the library's host API, before the
+// first conversion, and the weekday names that follow from them.  Writes the
+// library's profile, string table and base year.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "cli.h"
+#include "temprix.h"
+
+namespace temprix_cli {
+namespace {
+
+// The tool's one string table: the locale's weekday names, replaced by
+// those of --day-names when given.  Any pointer of ours will do as the
+// instance; IDs kBaseId + 0 (Friday) to kBaseId + 6 (Thursday).
+const char kDayNameTable = 0;
+constexpr std::int16_t kBaseId = 1000;
+
+bool locale_installed(const char *name) {
+  const locale_t l = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(nullptr));
+  if (l == static_cast<locale_t>(nullptr)) return false;
+  freelocale(l);
+  return true;
+}
+
+// Seven names, one a line, Monday first; CRLF line ends are fine.
+void load_day_names(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure{path + ": " + std::strerror(errno)};
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    names.push_back(line);
+    if (names.size() > 7) break;
+  }
+  if (in.bad()) throw Failure{path + ": read error"};
+  if (names.size() != 7)
+    throw Failure{path + ": expected 7 day names, one a line, Monday first; found " +
+                  (names.size() > 7 ? std::string("more than 7") : std::to_string(names.size()))};
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].empty())
+      throw Failure{path + ":" + std::to_string(i + 1) + ": empty day name"};
+  // Monday is the library's weekday index 3: line i holds index (i + 3) % 7.
+  for (std::size_t i = 0; i < 7; ++i)
+    temprix_strings_set(&kDayNameTable, static_cast<std::int16_t>(kBaseId + (i + 3) % 7),
+                        names[i].c_str());
+}
+
+}  // namespace
+
+std::string DayNames::name(std::int32_t day_number) const {
+  if (!from_table) return DAYNAME(day_number);
+  char buffer[256];
+  DAYNAMEEX(instance, base_id, buffer, static_cast<std::int16_t>(sizeof buffer), day_number);
+  return buffer;
+}
+
+DayNames apply_settings(const Options &o) {
+  DayNames names;
+  if (!o.no_locale) {
+    // The user's locale, or the one named; the options below override it.
+    const char *name = o.locale ? o.locale->c_str() : nullptr;
+    if (name != nullptr && !locale_installed(name))
+      throw Failure{"locale " + *o.locale + " is not installed"};
+    const bool mapped = temprix_profile_from_locale(name) == 0;
+    if (!mapped && name != nullptr && !o.short_date && !o.profile && o.command != "dayname")
+      std::fprintf(stderr,
+                   "temprix: warning: the date format of locale %s has no short-date "
+                   "pattern; using the default MM/dd/yy\n",
+                   name);
+    if (temprix_strings_from_locale(&kDayNameTable, kBaseId, name) == 0)
+      names = DayNames{true, &kDayNameTable, kBaseId};
+  }
+  if (o.profile) {
+    char error[512];
+    if (temprix_profile_load(o.profile->c_str(), error, sizeof error) != 0)
+      throw Failure{error};
+  }
+  if (o.short_date) temprix_profile_set("intl", "sShortDate", o.short_date->c_str());
+  if (o.date_sep) temprix_profile_set("intl", "sDate", o.date_sep->c_str());
+  INITDATE();
+  if (o.century) SETBASEYEAR(*o.century);  // in range: checked when parsed
+  if (o.day_names) {
+    load_day_names(*o.day_names);
+    names = DayNames{true, &kDayNameTable, kBaseId};
+  }
+  return names;
+}
+
+}  // namespace temprix_cli

@@ -1,5 +1,6 @@
-// Concurrent callers: several threads read, print and rewrite date text
-// while another switches the profile, calls INITDATE and SETBASEYEAR.
+// Concurrent callers: several threads read (TOJUL and its strict form),
+// print and rewrite date text while another switches the profile, calls
+// INITDATE and SETBASEYEAR.
 // Every result must be the result under one of the settings in force (the
 // old ones or the new ones, never a mix), and under ThreadSanitizer
 // (scripts/check.d/25-tsan.sh) no call may race.
@@ -39,8 +40,11 @@ constexpr std::array<Format, 3> kFormats = {{
 constexpr std::array<int, 2> kCenturies = {19, 20};
 
 // Text that each format reads differently (or not at all).
-constexpr std::array<const char *, 5> kTexts = {
-    "12/25/93", "2/10/05", "25.12.1993", "1993-12-25", "31.1.2000"};
+// "1/2/2003" has the strict form of the first format only, but TOJUL reads
+// it under the others too, so a strict read that checked the form under one
+// setting and read the date under another would give a day of neither.
+constexpr std::array<const char *, 6> kTexts = {
+    "12/25/93", "2/10/05", "25.12.1993", "1993-12-25", "31.1.2000", "1/2/2003"};
 struct PartsRow {
   temprix_part_t month, day, year;
 };
@@ -77,6 +81,7 @@ std::string month_end(const char *text) {
 // pairing of the two can be in force.
 struct Allowed {
   std::array<std::set<temprix_day_t>, kTexts.size()> tojul;
+  std::array<std::set<temprix_day_t>, kTexts.size()> strict;
   std::array<std::set<std::string>, kTexts.size()> month_end;
   std::array<std::set<std::string>, kParts.size()> strdate;
   std::array<std::set<std::string>, kDays.size()> todate;
@@ -90,6 +95,7 @@ Allowed results_under_each_setting() {
       SETBASEYEAR(static_cast<int16_t>(century));
       for (std::size_t i = 0; i < kTexts.size(); ++i) {
         a.tojul[i].insert(TOJUL(kTexts[i]));
+        a.strict[i].insert(temprix_tojul_strict(kTexts[i]));
         a.month_end[i].insert(month_end(kTexts[i]));
       }
     }
@@ -127,6 +133,8 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   EXPECT_EQ(allowed.strdate[0].size(), kFormats.size());
   EXPECT_GE(allowed.tojul[1].size(), 4u) << "\"2/10/05\" under 3 formats x 2 centuries";
   EXPECT_GE(allowed.month_end[1].size(), 4u);
+  EXPECT_EQ(allowed.strict[5], (std::set<temprix_day_t>{0, _TOJULIAN(1, 2, 2003)}));
+  EXPECT_GE(allowed.tojul[5].size(), 3u);
 
   constexpr int kReaders = 4;
   constexpr long kMinRounds = 3000;      // per reader
@@ -152,6 +160,9 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
         const temprix_day_t n = TOJUL(kTexts[i]);
         if (allowed.tojul[i].count(n) == 0)
           mismatch(std::string("TOJUL ") + kTexts[i] + " = " + std::to_string(n));
+        const temprix_day_t strict = temprix_tojul_strict(kTexts[i]);
+        if (allowed.strict[i].count(strict) == 0)
+          mismatch(std::string("temprix_tojul_strict ") + kTexts[i] + " = " + std::to_string(strict));
         const std::string e = month_end(kTexts[i]);
         if (allowed.month_end[i].count(e) == 0)
           mismatch(std::string("LASTDAYOFMONTH ") + kTexts[i] + " = " + e);

@@ -1,6 +1,6 @@
 // Fuzz target for the date-text operations under any settings: INITDATE,
-// TOJUL, LASTDAYOFMONTH, TODATE and STRDATE, with the properties they
-// promise checked on every input.
+// TOJUL (and its strict form), LASTDAYOFMONTH, TODATE and STRDATE, with the
+// properties they promise checked on every input.
 //
 // Input layout (seeds in fuzz/corpus/datetext/, made by fuzz/make_seeds.py):
 //   byte 0      bit 0: set sShortDate, bit 1: set sDate (else the key is
@@ -157,6 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::int64_t want = model_tojul(text, order, base_year);
   FUZZ_CHECK(n == want, "TOJUL(\"%s\") = %d, the reading rules give %lld (order '%c', base %d)",
              text.c_str(), n, static_cast<long long>(want), order, base_year);
+
+  // The strict read accepts a subset of what TOJUL accepts, with its result.
+  const temprix_day_t strict = temprix_tojul_strict(text.c_str());
+  FUZZ_CHECK(strict == 0 || strict == n, "temprix_tojul_strict(\"%s\") = %d, TOJUL %d",
+             text.c_str(), strict, n);
 
   // LASTDAYOFMONTH on a copy in a buffer of exactly the documented size.
   TextBuffer month_end;

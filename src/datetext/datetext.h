@@ -68,6 +68,13 @@ std::int16_t print_day_number(char *buffer, day_t n) noexcept;
 day_t day_number_from_text(const char *text) noexcept;
 day_t rewrite_to_month_end(char *text) noexcept;
 
+// The same under settings the caller took already, so that an operation
+// that both reads and prints (LASTDAYOFMONTH) works under one state even if
+// INITDATE runs on another thread in between.
+std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
+                              part_t year, const FormatState &format) noexcept;
+day_t day_number_from_text(const char *text, const FormatState &format) noexcept;
+
 // temprix_tojul_strict: TOJUL's result for text of exactly the current form
 // (three digit runs in the settings' order, joined by the settings'
 // separator, nothing else), 0 for any other text.

@@ -12,9 +12,10 @@
 #include "datetext/datetext.h"
 
 namespace temprix {
+namespace {
 
-day_t day_number_from_text(const char *text) noexcept {
-  const ScannedDate scanned = scan_date(text, format_order_for_use());
+day_t day_number_in_order(const char *text, char order) noexcept {
+  const ScannedDate scanned = scan_date(text, order);
   // Text that ends before its third field names no date.
   if (scanned.fields_reached < 3) return 0;
 
@@ -27,6 +28,17 @@ day_t day_number_from_text(const char *text) noexcept {
   }
 
   return day_number_of_real_date(parts.month, parts.day, parts.year);
+}
+
+}  // namespace
+
+// TOJUL reads the order letter alone: no copy of the whole state.
+day_t day_number_from_text(const char *text) noexcept {
+  return day_number_in_order(text, format_order_for_use());
+}
+
+day_t day_number_from_text(const char *text, const FormatState &format) noexcept {
+  return day_number_in_order(text, format.order);
 }
 
 }  // namespace temprix

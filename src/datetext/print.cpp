@@ -8,7 +8,12 @@ namespace temprix {
 std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
                               part_t year) noexcept {
   if (buffer == nullptr) return 0;
-  const FormatState format = format_state_for_use();
+  return print_date_parts(buffer, month, day, year, format_state_for_use());
+}
+
+std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
+                              part_t year, const FormatState &format) noexcept {
+  if (buffer == nullptr) return 0;
   if (format.year_digits == 2) year = static_cast<part_t>(year % 100);  // keeps the sign
   switch (format.order) {
     case 'M':

@@ -49,10 +49,12 @@ bool has_strict_form(const char *text, const FormatState &format) noexcept {
 }
 
 day_t day_number_from_strict_text(const char *text) noexcept {
-  // The same lazy load as TOJUL's, so the form is checked against the
-  // settings TOJUL then reads.
-  if (!has_strict_form(text, format_state_for_use())) return 0;
-  return day_number_from_text(text);
+  // The same lazy load as TOJUL's, and one snapshot for the form check and
+  // the read: with one each, an INITDATE on another thread in between would
+  // check the form under one format and read the date under another.
+  const FormatState format = format_state_for_use();
+  if (!has_strict_form(text, format)) return 0;
+  return day_number_from_text(text, format);
 }
 
 }  // namespace temprix

@@ -77,4 +77,9 @@ void profile_remove_all() {
   g_entries.clear();
 }
 
+std::vector<ProfileEntry> profile_entries() {
+  std::lock_guard lock(g_mutex);
+  return g_entries;
+}
+
 }  // namespace temprix::platform

@@ -24,4 +24,8 @@ void profile_put(const char *section, const char *key, const char *value);
 void profile_merge(const std::vector<ProfileEntry> &entries);
 void profile_remove_all();
 
+// A copy of every key, in the order kept; lets the fuzz target check that a
+// failed load left the profile as it was.  Allocates; no export uses it.
+std::vector<ProfileEntry> profile_entries();
+
 }  // namespace temprix::platform

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora in fuzz/corpus/: a few inputs per target that
+reach the interesting paths (the edge cases of reading, printing and the
+profile file).  Run it again after changing an input layout."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# datetext: flags, century, three 16-bit numbers, pattern NUL separator NUL text.
+def datetext(name, text, pattern=None, separator=None, century=19, parts=(12, 25, 1993)):
+    flags = (1 if pattern is not None else 0) | (2 if separator is not None else 0)
+    head = bytes([flags, century]) + struct.pack("<hhh", *parts)
+    body = (pattern or "").encode() + b"\0" + (separator or "").encode() + b"\0" + text
+    write("datetext", name, head + body)
+
+
+datetext("default", b"12/25/93")
+datetext("four-digit-year", b"12/25/1993")
+datetext("three-digit-year", b"12/25/582")
+datetext("leading-space", b" 12/25/93")
+datetext("empty-field", b"12//25/93")
+datetext("leap-day", b"2/29/2000")
+datetext("not-leap", b"2/29/1900")
+datetext("first-day", b"10/16/1582")
+datetext("last-day", b"12/31/32767")
+datetext("year-wraps", b"1/1/67529")
+datetext("eleven-digits", b"000000001225/93")
+datetext("long-run", b"99999999999999999999/1/1")
+datetext("two-fields", b"12/25")
+datetext("base-year-20", b"12/25/05", century=20)
+datetext("bad-century", b"12/25/05", century=100)
+datetext("day-first", b"25.12.1993", "dd.MM.yyyy", ".")
+datetext("year-first", b"1993-12-25", "yyyy-MM-dd", "-")
+datetext("month-name-width", b"12/25/93", "MMM/dd/yy", "/", parts=(-32768, -32768, -32768))
+datetext("leading-separator", b"93/12/25", "/MM/dd/yy", "/")
+datetext("separators-only", b"1/1/2000", "///////////", "/", parts=(-32768, -1, 32767))
+datetext("percent-separator", b"12%25%1993", "MM%dd%yyyy", "%")
+datetext("empty-pattern", b"1993/12/25", "", "/")
+datetext("empty-separator", b"12/25/93", "M/d/yy", "")
+datetext("month-end", b"2/10/2000", "M/d/yyyy", "/")
+
+# numbers: month, day, year (16-bit), two day numbers (32-bit), base ID
+# (16-bit), capacity (8-bit).
+def numbers(name, month, day, year, n1, n2, base=0, capacity=16):
+    write("numbers", name, struct.pack("<hhhiihb", month, day, year, n1, n2, base, capacity))
+
+
+numbers("calendar", 12, 25, 1993, 150186, 152384)
+numbers("run-on", 13, 0, 1999, 0, -1)
+numbers("extremes", 32767, 32767, 32767, 11390164, 11390165)
+numbers("smallest", 0, 0, 1582, -2147483648, 2147483647)
+numbers("rejected", -1, 1, 1581, 536292871, -7, base=-32768, capacity=0)
+numbers("wrapping-id", 2, 29, 1900, 152384, 7, base=32767, capacity=3)
+numbers("short-buffer", 4, 31, -32768, 1, 2, base=-3, capacity=1)
+
+# profile: INI files.
+def profile(name, text):
+    write("profile", name, text)
+
+
+profile("basic", b"[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n")
+profile("comments-crlf", b"; settings\r\n\r\n[ intl ]\r\n  sShortDate = yyyy-MM-dd  \r\nsDate=-\r\n")
+profile("two-sections", b"[windows]\nload=\n[INTL]\nSSHORTDATE=M/d/yy\n[intl]\nsDate=/\n")
+profile("key-before-section", b"sShortDate=MM/dd/yy\n[intl]\n")
+profile("unclosed-section", b"[intl\nsDate=/\n")
+profile("no-equals", b"[intl]\nsShortDate\n")
+profile("empty-key", b"[intl]\n=value\n")
+profile("nul-byte", b"[intl]\nsDate=\0\n")
+profile("long-pattern", b"[intl]\nsShortDate=MM//dd//yy//MM//dd\nsDate=//\n")
+profile("empty", b"")

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Every libFuzzer target for 60 seconds, side by side, under ASan and UBSan;
+# a crash or failed property fails the stage and prints the input.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+exec scripts/fuzz.sh 60

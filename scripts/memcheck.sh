@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the whole test suite under valgrind's memcheck: every test program is
+# started through valgrind (CMake's test launcher), and any memory error or
+# definite leak makes that test fail.  CI runs it as check.d/35-memcheck.sh.
+#
+#   scripts/memcheck.sh [ctest arguments...]     e.g. -R Sweep
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/memcheck
+valgrind="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
+valgrind+=";--errors-for-leak-kinds=definite,indirect;--show-leak-kinds=definite,indirect"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$valgrind" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

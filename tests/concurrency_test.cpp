@@ -1,0 +1,208 @@
+// Concurrent callers: several threads read (TOJUL and its strict form),
+// print and rewrite date text while another switches the profile, calls
+// INITDATE and SETBASEYEAR.
+// Every result must be the result under one of the settings in force (the
+// old ones or the new ones, never a mix), and under ThreadSanitizer
+// (scripts/check.d/25-tsan.sh) no call may race.
+//
+// The workers record what they saw and the main thread asserts, so that no
+// test-framework code runs on the worker threads.
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <latch>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datetext/datetext.h"
+#include "temprix.h"
+
+namespace {
+
+struct Format {
+  const char *pattern;
+  const char *separator;
+};
+// Three orders, two year widths and three separators, so a reader that
+// mixed the order of one with the output format of another would print a
+// text that none of them prints.
+constexpr std::array<Format, 3> kFormats = {{
+    {"MM/dd/yy", "/"},
+    {"dd.MM.yyyy", "."},
+    {"yyyy-MM-dd", "-"},
+}};
+constexpr std::array<int, 2> kCenturies = {19, 20};
+
+// Text that each format reads differently (or not at all).
+// "1/2/2003" has the strict form of the first format only, but TOJUL reads
+// it under the others too, so a strict read that checked the form under one
+// setting and read the date under another would give a day of neither.
+constexpr std::array<const char *, 6> kTexts = {
+    "12/25/93", "2/10/05", "25.12.1993", "1993-12-25", "31.1.2000", "1/2/2003"};
+struct PartsRow {
+  temprix_part_t month, day, year;
+};
+constexpr std::array<PartsRow, 2> kParts = {{{12, 25, 1993}, {2, 10, 2005}}};
+constexpr std::array<temprix_day_t, 3> kDays = {150186, 152443, 1};
+
+void apply(const Format &f) {
+  temprix_profile_set("intl", "sShortDate", f.pattern);
+  temprix_profile_set("intl", "sDate", f.separator);
+  INITDATE();
+}
+
+std::string print_parts(const PartsRow &p) {
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+  const int n = STRDATE(buffer, p.month, p.day, p.year);
+  return std::to_string(n) + ":" + buffer;
+}
+
+std::string print_day(temprix_day_t d) {
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+  const int n = TODATE(buffer, d);
+  return std::to_string(n) + ":" + buffer;
+}
+
+std::string month_end(const char *text) {
+  char buffer[TEMPRIX_DATE_TEXT_MAX] = {};
+  std::strncpy(buffer, text, sizeof buffer - 1);
+  const temprix_day_t n = LASTDAYOFMONTH(buffer);
+  return std::to_string(n) + ":" + buffer;
+}
+
+// The results each operation may give: one entry per setting that can be in
+// force.  The format and the base year change by separate calls, so every
+// pairing of the two can be in force.
+struct Allowed {
+  std::array<std::set<temprix_day_t>, kTexts.size()> tojul;
+  std::array<std::set<temprix_day_t>, kTexts.size()> strict;
+  std::array<std::set<std::string>, kTexts.size()> month_end;
+  std::array<std::set<std::string>, kParts.size()> strdate;
+  std::array<std::set<std::string>, kDays.size()> todate;
+};
+
+Allowed results_under_each_setting() {
+  Allowed a;
+  for (const Format &f : kFormats) {
+    apply(f);
+    for (int century : kCenturies) {
+      SETBASEYEAR(static_cast<int16_t>(century));
+      for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        a.tojul[i].insert(TOJUL(kTexts[i]));
+        a.strict[i].insert(temprix_tojul_strict(kTexts[i]));
+        a.month_end[i].insert(month_end(kTexts[i]));
+      }
+    }
+    for (std::size_t i = 0; i < kParts.size(); ++i) a.strdate[i].insert(print_parts(kParts[i]));
+    for (std::size_t i = 0; i < kDays.size(); ++i) a.todate[i].insert(print_day(kDays[i]));
+  }
+  return a;
+}
+
+// Runs first in the process, while the settings are still unloaded: many
+// threads make the first text call at once, and the settings are loaded
+// once, completely, before any of them prints.
+TEST(Concurrency, FirstLoadFromManyThreads) {
+  ASSERT_FALSE(temprix::format_state_loaded()) << "must run before any text call";
+  temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");
+  temprix_profile_set("intl", "sDate", ".");
+  constexpr int kThreads = 8;
+  std::latch start(kThreads);
+  std::array<std::string, kThreads> printed;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      printed[static_cast<std::size_t>(t)] = print_parts({12, 25, 1993});
+    });
+  }
+  for (std::thread &th : threads) th.join();
+  EXPECT_TRUE(temprix::format_state_loaded());
+  for (const std::string &p : printed) EXPECT_EQ(p, "10:25.12.1993");
+}
+
+TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
+  const Allowed allowed = results_under_each_setting();
+  // The settings must matter for the test to show anything.
+  EXPECT_EQ(allowed.strdate[0].size(), kFormats.size());
+  EXPECT_GE(allowed.tojul[1].size(), 4u) << "\"2/10/05\" under 3 formats x 2 centuries";
+  EXPECT_GE(allowed.month_end[1].size(), 4u);
+  EXPECT_EQ(allowed.strict[5], (std::set<temprix_day_t>{0, _TOJULIAN(1, 2, 2003)}));
+  EXPECT_GE(allowed.tojul[5].size(), 3u);
+
+  constexpr int kReaders = 4;
+  constexpr long kMinRounds = 3000;      // per reader
+  constexpr long kMinSwitches = 300;     // by the writer, while readers run
+  std::atomic<long> switches{0};
+  std::atomic<int> readers_done{0};
+  std::latch start(kReaders + 1);
+
+  struct Seen {
+    std::vector<std::string> mismatches;  // the first few
+    std::set<std::string> strdate0;       // distinct prints of kParts[0]
+    long rounds = 0;
+  };
+  std::array<Seen, kReaders> seen;
+
+  auto reader = [&](Seen &s) {
+    start.arrive_and_wait();
+    auto mismatch = [&](const std::string &what) {
+      if (s.mismatches.size() < 5) s.mismatches.push_back(what);
+    };
+    while (s.rounds < kMinRounds || switches.load() < kMinSwitches) {
+      for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        const temprix_day_t n = TOJUL(kTexts[i]);
+        if (allowed.tojul[i].count(n) == 0)
+          mismatch(std::string("TOJUL ") + kTexts[i] + " = " + std::to_string(n));
+        const temprix_day_t strict = temprix_tojul_strict(kTexts[i]);
+        if (allowed.strict[i].count(strict) == 0)
+          mismatch(std::string("temprix_tojul_strict ") + kTexts[i] + " = " + std::to_string(strict));
+        const std::string e = month_end(kTexts[i]);
+        if (allowed.month_end[i].count(e) == 0)
+          mismatch(std::string("LASTDAYOFMONTH ") + kTexts[i] + " = " + e);
+      }
+      for (std::size_t i = 0; i < kParts.size(); ++i) {
+        const std::string p = print_parts(kParts[i]);
+        if (allowed.strdate[i].count(p) == 0) mismatch("STRDATE = " + p);
+        if (i == 0) s.strdate0.insert(p);
+      }
+      for (std::size_t i = 0; i < kDays.size(); ++i) {
+        const std::string p = print_day(kDays[i]);
+        if (allowed.todate[i].count(p) == 0) mismatch("TODATE = " + p);
+      }
+      ++s.rounds;
+    }
+    readers_done.fetch_add(1);
+  };
+
+  std::vector<std::thread> threads;
+  for (Seen &s : seen) threads.emplace_back(reader, std::ref(s));
+  std::thread writer([&] {
+    start.arrive_and_wait();
+    for (std::size_t k = 0; readers_done.load() < kReaders; ++k) {
+      apply(kFormats[k % kFormats.size()]);
+      SETBASEYEAR(static_cast<int16_t>(kCenturies[(k / 2) % kCenturies.size()]));
+      switches.fetch_add(1);
+    }
+  });
+  for (std::thread &th : threads) th.join();
+  writer.join();
+
+  std::set<std::string> all_prints;
+  for (const Seen &s : seen) {
+    EXPECT_GE(s.rounds, kMinRounds);
+    for (const std::string &m : s.mismatches) ADD_FAILURE() << "not the result of any setting: " << m;
+    all_prints.insert(s.strdate0.begin(), s.strdate0.end());
+  }
+  EXPECT_GE(switches.load(), kMinSwitches);
+  // The readers really ran across switches.
+  EXPECT_GE(all_prints.size(), 2u);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 //   temprix::day_name(150186)                == "Saturday"
 //   temprix::last_day_of_month("2/1/93")     == {149886, "02/28/93"}
 //   temprix::set_base_century(20)            == 19   (at load)
+//   temprix::parse_date_strict("12/25/93x")  == std::nullopt  (Linux only)
 //   (results with the default settings "MM/dd/yy" and "/")
 #ifndef TEMPRIX_HPP
 #define TEMPRIX_HPP
@@ -148,6 +149,28 @@ inline std::optional<std::int16_t> set_base_century(std::int16_t century) noexce
 
 // Reloads the short-date settings from the profile (INITDATE).
 inline void reload_date_settings() noexcept { INITDATE(); }
+
+#if !defined(_WIN32)
+// The longest text that strict reading accepts: a month and a day of two
+// digits, a year of five and two one-character separators.
+inline constexpr std::size_t strict_date_text_max = 2 + 1 + 2 + 1 + 5;
+
+// The day number of text of exactly the current form
+// (temprix_tojul_strict): three runs of digits in the settings' order,
+// joined by the separator, nothing before, between or after; std::nullopt
+// for malformed text and for text that names no real date.  As in C, a NUL
+// inside the view ends the text.  Not in the Windows DLL.
+[[nodiscard]] inline std::optional<day_t> parse_date_strict(std::string_view text) noexcept {
+  text = text.substr(0, text.find('\0'));
+  if (text.size() > strict_date_text_max) return std::nullopt;  // malformed
+  char buffer[strict_date_text_max + 1];
+  for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = text[i];
+  buffer[text.size()] = '\0';
+  const day_t n = temprix_tojul_strict(buffer);
+  if (n == 0) return std::nullopt;
+  return n;
+}
+#endif
 
 }  // inline namespace cxx_v1
 }  // namespace temprix

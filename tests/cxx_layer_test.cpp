@@ -111,6 +111,8 @@ TEST_F(CxxLayer, ParseDateAndMonthEndMatchTheCCalls) {
         const temprix_day_t c_day = TOJUL(copy.c_str());
         EXPECT_EQ(temprix::parse_date(view).value_or(0), c_day);
         EXPECT_EQ(temprix::parse_date(view).has_value(), c_day != 0);
+        EXPECT_EQ(temprix::parse_date_strict(view).value_or(0),
+                  temprix_tojul_strict(copy.c_str()));
 
         std::vector<char> buffer(copy.begin(), copy.end());
         buffer.resize(copy.size() + TEMPRIX_DATE_TEXT_MAX, '\0');
@@ -124,6 +126,17 @@ TEST_F(CxxLayer, ParseDateAndMonthEndMatchTheCCalls) {
       }
     }
   }
+}
+
+// Strict reading sees the text up to a NUL inside the view, as C would,
+// and rejects what is longer than any text of the strict form.
+TEST_F(CxxLayer, ParseDateStrictEndsAtANulAndRejectsLongTexts) {
+  using namespace std::string_view_literals;
+  EXPECT_EQ(temprix::parse_date_strict("12/25/93\0garbage that is long"sv),
+            std::optional<temprix::day_t>(150186));
+  EXPECT_EQ(temprix::parse_date_strict("12/31/32767"), std::optional<temprix::day_t>(11390164));
+  EXPECT_EQ(temprix::parse_date_strict("12/31/032767"), std::nullopt);
+  EXPECT_EQ(temprix_tojul_strict("12/31/032767"), 0);
 }
 
 // Long texts built of three fields with leading zeros, so that most of them

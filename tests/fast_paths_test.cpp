@@ -141,6 +141,12 @@ bool same_scan(const char *text) {
     const temprix::ScannedDate a = temprix::scan_date(text, order);
     const temprix::ScannedDate b = reference_scan(text, order);
     if (!(a.parts == b.parts) || a.fields_reached != b.fields_reached) return false;
+    // TOJUL takes the whole-shape reading on its own first: where it
+    // accepts the text, it must give the three fields of the reference.
+    temprix::Parts known;
+    if (text != nullptr && temprix::scan_known_shape(text, order, known) &&
+        (b.fields_reached != 3 || !(known == b.parts)))
+      return false;
   }
   return true;
 }

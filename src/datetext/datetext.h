@@ -93,9 +93,15 @@ extern std::atomic<std::int16_t> g_base_year;
 char format_order_after_first_load() noexcept;  // the first load, then the letter
 }  // namespace detail
 
-inline char format_order_for_use() noexcept {
-  if (detail::g_loaded.load(std::memory_order_acquire) == 0) [[unlikely]]
-    return detail::format_order_after_first_load();
+// format_order_for_use() in two steps, for a caller that takes the first
+// load out of line: whether the settings are loaded (an acquire load, so
+// that once it is true the loaded state is seen), and then the order letter.
+inline bool format_loaded_for_use() noexcept {
+  return detail::g_loaded.load(std::memory_order_acquire) != 0;
+}
+
+// The order letter; only after format_loaded_for_use() gave true.
+inline char loaded_format_order() noexcept {
   // One byte of one atomic word: whichever state it comes from, it is that
   // state's order letter whole, so it needs no sequence check (the
   // sequence number keeps several words consistent with each other).
@@ -104,6 +110,12 @@ inline char format_order_for_use() noexcept {
   char order;
   std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
   return order;
+}
+
+inline char format_order_for_use() noexcept {
+  if (!format_loaded_for_use()) [[unlikely]]
+    return detail::format_order_after_first_load();
+  return loaded_format_order();
 }
 
 inline std::int16_t base_year() noexcept {

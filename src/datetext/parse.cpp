@@ -14,27 +14,48 @@
 namespace temprix {
 namespace {
 
-day_t day_number_in_order(const char *text, char order) noexcept {
-  const ScannedDate scanned = scan_date(text, order);
-  // Text that ends before its third field names no date.
-  if (scanned.fields_reached < 3) return 0;
-
-  Parts parts = scanned.parts;
+// The two-digit year in the base year's century, a three-digit one in
+// 1000 to 1999, then the checks.
+day_t day_number_of_parts(Parts parts) noexcept {
   if (parts.year < 0) return 0;
   if (parts.year < 100) {
     parts.year = static_cast<part_t>(parts.year + base_year());  // <= 9999
   } else if (parts.year < 1000) {
     parts.year = static_cast<part_t>(parts.year + 1000);  // "993" is 1993
   }
-
   return day_number_of_real_date(parts.month, parts.day, parts.year);
+}
+
+// Text of any shape.  Out of line, so that the common shapes below pay
+// nothing for this path (no saved registers, no field count).
+[[gnu::noinline]] day_t day_number_of_any_text(const char *text, char order) noexcept {
+  const ScannedDate scanned = scan_date(text, order);
+  // Text that ends before its third field names no date.
+  if (scanned.fields_reached < 3) return 0;
+  return day_number_of_parts(scanned.parts);
+}
+
+// scan_known_shape gives scan_date's parts, with three fields, for the
+// text it accepts, so both ways give the same result.
+day_t day_number_in_order(const char *text, char order) noexcept {
+  Parts parts;
+  if (text != nullptr && scan_known_shape(text, order, parts)) [[likely]]
+    return day_number_of_parts(parts);
+  return day_number_of_any_text(text, order);
+}
+
+// The first call, which loads the settings.  Out of line, so that the
+// calls after it save no registers around the load.
+[[gnu::noinline, gnu::cold]] day_t day_number_after_first_load(const char *text) noexcept {
+  return day_number_in_order(text, format_order_for_use());
 }
 
 }  // namespace
 
 // TOJUL reads the order letter alone: no copy of the whole state.
 day_t day_number_from_text(const char *text) noexcept {
-  return day_number_in_order(text, format_order_for_use());
+  if (!format_loaded_for_use()) [[unlikely]] return day_number_after_first_load(text);
+  return day_number_in_order(text, loaded_format_order());
 }
 
 day_t day_number_from_text(const char *text, const FormatState &format) noexcept {

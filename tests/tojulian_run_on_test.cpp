@@ -31,6 +31,17 @@ std::int64_t tojulian(int month, int day, int year) {
                    static_cast<temprix_part_t>(year));
 }
 
+// _TOJULIAN against the oracle for one triple; reports the first
+// difference, so that a broken formula does not flood the log.
+bool agrees_with_oracle(int month, int day, int year) {
+  const std::int64_t got = tojulian(month, day, year);
+  const std::int64_t want = to_julian(month, day, year);
+  if (got == want) return true;
+  ADD_FAILURE() << "_TOJULIAN(" << month << ", " << day << ", " << year << ") = " << got
+                << ", want " << want;
+  return false;
+}
+
 // Years where the calendar turns: the first ones, century and 400-year
 // leap rules, and the last ones the 16-bit year holds.
 std::vector<int> spread_of_years() {
@@ -70,13 +81,7 @@ TEST(ToJulianRunOn, GridOfMonthsAndDaysAgainstChrono) {
   for (int year : spread_of_years()) {
     for (int month = 0; month <= 24; ++month) {
       for (int day = 0; day <= 62; ++day) {
-        const std::int64_t got = tojulian(month, day, year);
-        const std::int64_t want = to_julian(month, day, year);
-        if (got != want) {
-          ADD_FAILURE() << "_TOJULIAN(" << month << ", " << day << ", " << year
-                        << ") = " << got << ", want " << want;
-          return;
-        }
+        if (!agrees_with_oracle(month, day, year)) return;
         ++checked;
         if (month <= 14) ++on_calendar_rule;
       }
@@ -132,13 +137,8 @@ TEST(ToJulianRunOn, RandomTriples) {
     } else {
       month = near_month(rng), day = near_day(rng), year = near_year(rng);
     }
+    if (!agrees_with_oracle(month, day, year)) return;
     const std::int64_t got = tojulian(month, day, year);
-    const std::int64_t want = to_julian(month, day, year);
-    if (got != want) {
-      ADD_FAILURE() << "_TOJULIAN(" << month << ", " << day << ", " << year
-                    << ") = " << got << ", want " << want;
-      return;
-    }
     if (!rejected(month, day, year)) {
       ++accepted;
       if (month <= 14) ++by_calendar;

@@ -16,7 +16,8 @@
 namespace temprix {
 namespace {
 
-constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+// A digit is what the scanner takes for one, so the two cannot disagree.
+constexpr bool is_digit(char c) noexcept { return scan_detail::digit(c) <= 9; }
 
 // Moves past a run of 1 to max_digits digits; false for none or too many.
 bool skip_run(const char *&p, int max_digits) noexcept {

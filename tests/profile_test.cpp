@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datetext/datetext.h"
+#include "platform/platform.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -49,6 +50,36 @@ TEST_F(Profile, SetRejectsNullNames) {
 TEST_F(Profile, OtherSectionsAreNotRead) {
   temprix_profile_set("windows", "sShortDate", "dd.MM.yyyy");
   EXPECT_EQ(format(), "%02d/%02d/%02d");
+}
+
+// Names match without regard to ASCII case and otherwise exactly: for every
+// pair of ASCII characters, a one-character key set under one reads back
+// under the other only when they are the same character or the same letter
+// in the other case ('@' and '`', '[' and '{' differ by the case bit too,
+// but are not letters).
+TEST_F(Profile, NamesFoldTheCaseOfEveryAsciiLetterAndNothingElse) {
+  auto same_letter = [](int a, int b) {
+    auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return lower(a) == lower(b);
+  };
+  long mismatches = 0;
+  std::string first;
+  for (int a = 1; a < 128; ++a) {
+    const char key[2] = {static_cast<char>(a), '\0'};
+    temprix_profile_clear();
+    ASSERT_EQ(temprix_profile_set("intl", key, "found"), 0);
+    for (int b = 1; b < 128; ++b) {
+      const char probe[2] = {static_cast<char>(b), '\0'};
+      // The section name folds the same way: probe it in the other case.
+      const char *section = (a + b) % 2 == 0 ? "intl" : "INTL";
+      char value[8];
+      temprix::platform::read_profile_string(section, probe, "absent", value, sizeof value);
+      const bool found = std::strcmp(value, "found") == 0;
+      if (found != same_letter(a, b) && mismatches++ == 0)
+        first = "key " + std::to_string(a) + " probed as " + std::to_string(b);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << first;
 }
 
 TEST_F(Profile, ClearRemovesEveryKey) {

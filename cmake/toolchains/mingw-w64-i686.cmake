@@ -2,6 +2,9 @@
 # binutils-mingw-w64-i686):
 #   cmake -S . -B build/windows-x86 \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
+# The exports are __stdcall there (TEMPRIX_CALL in temprix.h); src/ links the
+# DLL with src/frame/temprix-x86.def and --kill-at, so that it exports the
+# names undecorated, and makes the import library with dlltool.
 # Prefers the win32 threads flavour of the compiler: the library needs no
 # std::thread or std::mutex (its shared state uses std::atomic only), and that
 # flavour links without libwinpthread, so the DLL imports system DLLs only.

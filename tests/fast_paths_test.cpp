@@ -192,4 +192,24 @@ TEST(FastPaths, ScannerEqualsCharacterByCharacterReading) {
   EXPECT_EQ(differ, 0);
 }
 
+// The whole-shape readings are TOJUL's fast path: each must take the
+// shapes it is for (a path that never matches gives the same results, only
+// slower, so the equality tests above cannot see it) and leave every other
+// text to the field-by-field reading.
+TEST(FastPaths, WholeShapeReadingTakesItsShapesAndNoOthers) {
+  const struct {
+    const char *text;
+    bool taken;
+  } rows[] = {
+      {"12/25/93", true},   {"12/25/1993", true}, {"12-25-93xyz", true}, {"1/5/93", true},
+      {"1/25/93", true},    {"12/5/93", true},    {"1/5/1993", true},    {"12.5.2024", true},
+      {"123/5/93", false},  {"1/5/993", false},   {"1/5/19933", false},  {"12/25/9", false},
+      {"/5/93", false},     {"1//93", false},     {"12/25", false},      {"", false},
+  };
+  for (const auto &row : rows) {
+    temprix::Parts parts;
+    EXPECT_EQ(temprix::scan_known_shape(row.text, 'M', parts), row.taken) << row.text;
+  }
+}
+
 }  // namespace

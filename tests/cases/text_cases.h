@@ -95,6 +95,8 @@ inline constexpr ToJulCase kToJul[] = {
     {"the separator plays no part: dash", kDefaults, 19, "12-25-93", 150186},
     {"the separator plays no part: space", kDefaults, 19, "12 25 93", 150186},
     {"a three-digit year gets 1000 added", kDefaults, 19, "12/25/993", 150186},
+    {"the largest three-digit year gets 1000 added", kDefaults, 19, "12/25/999", 152377},
+    {"the smallest three-digit year gets 1000 added", kDefaults, 19, "12/25/100", 0},
     {"a four-digit year", kDefaults, 19, "12/25/1993", 150186},
     {"text after the third field is ignored", kDefaults, 19, "12/25/93xyz", 150186},
     {"a trailing separator is ignored", kDefaults, 19, "12/25/93/", 150186},

@@ -23,6 +23,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 lists=${TEMPRIX_PACKAGE_LISTS:-$here/.ci/packages.d}
 say() { echo "install-deps: $*"; }
+# grep -q at the end of a pipe stops reading at the first match, and the
+# writer then dies of SIGPIPE, which pipefail counts as a failure: read all.
+has() { grep "$@" >/dev/null; }
 
 mode=${1:-}
 case $mode in
@@ -34,7 +37,7 @@ for f in "${files[@]}"; do [ -f "$f" ] || { say "no package list $f" >&2; exit 2
 
 # installed PKG: the package (NAME or NAME:ARCH) is installed.
 installed() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q '^install ok installed$'
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | has '^install ok installed$'
 }
 
 # The missing packages, in list order without repeats.
@@ -72,7 +75,7 @@ native=$(dpkg --print-architecture)
 # add_architecture ARCH: lets dpkg install packages of ARCH (once).
 add_architecture() {
   [ "$1" = "$native" ] && return 0
-  dpkg --print-foreign-architectures | grep -qxF "$1" && return 0
+  dpkg --print-foreign-architectures | has -xF "$1" && return 0
   say "adding the $1 architecture to dpkg"
   "${sudo[@]}" dpkg --add-architecture "$1"
   added_architecture=1
@@ -80,7 +83,7 @@ add_architecture() {
 
 # has_candidate PKG: apt can install PKG (NAME or NAME:ARCH).
 has_candidate() {
-  apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [^(]'
+  apt-cache policy "$1" 2>/dev/null | has 'Candidate: [^(]'
 }
 
 added_architecture=0

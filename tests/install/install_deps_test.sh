@@ -37,10 +37,13 @@ cat >"$tmp/bin/apt-cache" <<'STUB'
 pkg=$2 name=${2%%:*} arch=
 [[ $pkg == *:* ]] && arch=${pkg#*:}
 known() { grep -qxF "$2" "$STATE/$1" && grep -qxF "$1" "$STATE/updated"; }
+# A version table follows, long as apt's can be: a reader that stops at the
+# Candidate line makes this writer die of SIGPIPE, as apt-cache would.
+table() { echo "  Version table:"; for i in $(seq 1 20000); do echo "     1.$i 500"; done; }
 if { [ -z "$arch" ] || [ "$arch" = amd64 ]; } && known native "$name"; then
-  echo "$name:"; echo "  Candidate: 1.0"
+  echo "$name:"; echo "  Candidate: 1.0"; table
 elif { [ -z "$arch" ] || [ "$arch" = i386 ]; } && known i386 "$name"; then
-  echo "$name:i386:"; echo "  Candidate: 1.0"
+  echo "$name:i386:"; echo "  Candidate: 1.0"; table
 fi
 STUB
 cat >"$tmp/bin/apt-get" <<'STUB'

@@ -5,8 +5,11 @@
 # caught, then a score line.  Not part of CI: it takes minutes (one
 # incremental build and one suite run a fault).
 #
-#   scripts/mutants.sh [--list FILE] [--only REGEX] [--jobs N]
+#   scripts/mutants.sh [--list FILE] [--only REGEX] [--jobs N] [--sanitize]
 #
+# --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), so that a fault which only reads out of bounds or overflows is
+# caught too; slower.
 # --only keeps the faults whose line (file, text or replacement) matches the
 # extended regular expression.  A fault whose text is not found exactly once
 # is reported as stale and not counted: the list must follow the code.
@@ -17,12 +20,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 list="$root/scripts/mutants.list"
 only=""
 jobs=$(nproc)
+sanitize=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --list) list=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --sanitize) sanitize=1; shift ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "mutants.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -36,7 +41,13 @@ mkdir -p "$tree"
    xargs -0 cp --parents -t "$tree" 2>/dev/null || true)
 
 echo "== baseline build and suite in $scratch"
-cmake -S "$tree" -B "$build" -DTEMPRIX_BUILD_BENCH=OFF >/dev/null
+config=(-DTEMPRIX_BUILD_BENCH=OFF)
+if [ "$sanitize" = 1 ]; then
+  config+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+           -DTEMPRIX_SANITIZE=address,undefined)
+  export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1
+fi
+cmake -S "$tree" -B "$build" "${config[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 if ! ctest --test-dir "$build" -j "$jobs" --timeout 600 >"$scratch/baseline.log" 2>&1; then
   echo "mutants.sh: the suite fails before any fault is planted:" >&2

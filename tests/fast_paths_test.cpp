@@ -4,11 +4,13 @@
 // against the round trip, and the scanner against a plain reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "datetext/scan.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -209,6 +211,30 @@ TEST(FastPaths, WholeShapeReadingTakesItsShapesAndNoOthers) {
   for (const auto &row : rows) {
     temprix::Parts parts;
     EXPECT_EQ(temprix::scan_known_shape(row.text, 'M', parts), row.taken) << row.text;
+  }
+}
+
+// The printer's whole-format shapes against its general loop: for formats
+// of every shape, with the same and with different separators (the format
+// state never makes the latter, but the function's contract covers them),
+// and values on both sides of each shape's ranges.
+TEST(FastPaths, WholeFormatPrintEqualsTheGeneralLoop) {
+  const char *formats[] = {"%02d/%02d/%02d", "%02d/%02d-%02d", "%02d.%02d.%4d", "%02d.%02d/%4d",
+                           "%4d-%02d-%02d", "%4d-%02d/%02d",  "%d/%d/%02d",    "%02d/%02d/%02d/",
+                           "%02d%%%02d%%%02d"};
+  const std::int16_t values[] = {-32768, -1000, -100, -5, 0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767};
+  for (const char *f : formats) {
+    char format[20] = {};
+    std::memcpy(format, f, std::strlen(f));
+    for (const std::int16_t a : values)
+      for (const std::int16_t b : values)
+        for (const std::int16_t c : values) {
+          char whole[32], general[32];
+          const std::int16_t n = temprix::platform::format_three_array(whole, format, a, b, c);
+          const std::int16_t m = temprix::platform::format_three(general, format, a, b, c);
+          ASSERT_STREQ(whole, general) << f << " " << a << " " << b << " " << c;
+          ASSERT_EQ(n, m) << f;
+        }
   }
 }
 

@@ -80,6 +80,16 @@ TEST_F(Profile, NamesFoldTheCaseOfEveryAsciiLetterAndNothingElse) {
     }
   }
   EXPECT_EQ(mismatches, 0) << first;
+
+  // A name matches only whole: neither a longer nor a shorter one answers.
+  temprix_profile_clear();
+  ASSERT_EQ(temprix_profile_set("intl", "sShortDate2", "long"), 0);
+  ASSERT_EQ(temprix_profile_set("intl", "sShort", "short"), 0);
+  char value[8];
+  temprix::platform::read_profile_string("intl", "sShortDate", "absent", value, sizeof value);
+  EXPECT_STREQ(value, "absent");
+  temprix::platform::read_profile_string("intlx", "sShort", "absent", value, sizeof value);
+  EXPECT_STREQ(value, "absent");
 }
 
 TEST_F(Profile, ClearRemovesEveryKey) {
@@ -111,9 +121,12 @@ TEST_F(Profile, LoadingMergesWithKeysAlreadySet) {
 }
 
 TEST_F(Profile, AValueMayBeEmpty) {
-  const std::string path = write("win.ini", "[intl]\nsDate=\n");
-  ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0);
-  EXPECT_EQ(format(), "%4d");
+  // Blanks alone are trimmed away whole: the value is empty, not " ".
+  for (const char *text : {"[intl]\nsDate=\n", "[intl]\nsDate= \n", "[intl]\nsDate = \t \n"}) {
+    const std::string path = write("win.ini", text);
+    ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0) << text;
+    EXPECT_EQ(format(), "%4d") << text;
+  }
 }
 
 struct BadFile {
@@ -129,6 +142,8 @@ TEST_F(Profile, MalformedFilesAreRejectedWholeWithTheLine) {
       {"a key before any section", "sDate=.\n[intl]\n", "1: key=value before any [section]"},
       {"an unclosed section", "[intl\nsDate=.\n", "1: expected ']' to end the section name"},
       {"an empty key", "[intl]\n = .\n", "2: empty key name"},
+      {"'#' does not start a comment", "[intl]\n# sDate is '.'\nsDate=.\n",
+       "2: expected key=value or [section]"},
       {"a NUL byte", std::string("[intl]\nsDate=\0.\n", 16), "2: NUL byte in line"},
   };
   for (const auto &c : cases) {

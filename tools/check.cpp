@@ -1,18 +1,25 @@
 // The streaming check: one result a line for every line of the files (or
 // of standard input), and a diagnostic for each line that names no real
-// date.  One input buffer and two output buffers serve the whole run; the
-// per-line path makes no system call and allocates nothing.  Reads the
-// library's settings; to tell a malformed line from an impossible date it
-// moves the base year for one call and puts it back.
+// date.  Input is read in blocks of whole lines, each block's lines are
+// read by the library in one call and formatted into the block's own
+// buffers on one of --jobs threads, and the blocks are written in input
+// order, so the output does not depend on the number of threads.  Reads
+// the library's settings, never writes them.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "block_io.h"
 #include "cli.h"
+#include "line_split.h"
+#include "ordered_pipeline.h"
 #include "quote.h"
 #include "temprix.h"
 
@@ -67,14 +74,260 @@ std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
   return sizeof digits - k;
 }
 
-constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-class Checker {
+// A byte buffer that grows and is never shrunk, for a block's results.
+class ByteBuffer {
  public:
-  explicit Checker(const Options &o)
-      : print_(o.print), quiet_(o.quiet), strict_(o.strict), out_(STDOUT_FILENO),
-        err_(STDERR_FILENO), out_to_terminal_(isatty(STDOUT_FILENO) == 1),
-        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
+  // Room for n more bytes.
+  char *reserve(std::size_t n) {
+    if (capacity_ - size_ < n) grow(size_ + n);
+    return data_.get() + size_;
+  }
+  void commit(std::size_t n) noexcept { size_ += n; }
+  void clear() noexcept { size_ = 0; }
+  const char *data() const noexcept { return data_.get(); }
+  std::size_t size() const noexcept { return size_; }
+
+ private:
+  void grow(std::size_t wanted) {
+    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// Why a line gave no date.
+enum class Failed : std::uint8_t { not_a_date, malformed, overlong };
+
+// A line that gave no date, for its diagnostic.
+struct BadLine {
+  std::uint32_t line;     // its index in the block
+  std::uint32_t out_end;  // the block's result bytes up to and including its own
+  std::uint32_t start;    // its text: data[start, start + length)
+  std::uint16_t length;   // at most kMaxLine; 0 for an over-long line
+  Failed why;
+};
+static_assert(kMaxLine <= UINT16_MAX);
+static_assert(BlockReader::kCapacity <= INT32_MAX, "line offsets are int32_t");
+
+// The lines the library reads in one call: a batch keeps the offsets and
+// results in the first-level cache.
+constexpr std::size_t kBatch = 1024;
+
+// One block of input on its way through the check.
+struct Block {
+  // Filled by Inputs.
+  std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
+  std::size_t size = 0;        // whole lines at data[0, size)
+  bool overlong_tail = false;  // then one over-long line, not held
+  bool first_of_input = false; // line numbers start at 1 again
+  const char *name = "";       // the input's name in diagnostics
+  std::string message;         // a diagnostic about the input, after the lines
+
+  // Filled by Parser.
+  std::uint32_t lines = 0;
+  ByteBuffer out;
+  std::vector<BadLine> bad;
+
+  // Parser's scratch for one batch.
+  std::int32_t starts[kBatch + 1];
+  std::uint32_t lengths[kBatch];
+  std::int32_t days[kBatch];
+  std::uint8_t reasons[kBatch];
+};
+
+// The inputs in order, read into blocks; the calling thread's part.
+class Inputs {
+ public:
+  explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    if (paths_.empty()) paths_.emplace_back("-");
+  }
+  Inputs(const Inputs &) = delete;
+  Inputs &operator=(const Inputs &) = delete;
+  ~Inputs() { close_input(); }
+
+  // The next block of lines, or of a diagnostic about an input; false
+  // when every input has been read.
+  bool fill(Block &b) {
+    b.size = 0;
+    b.overlong_tail = false;
+    b.first_of_input = false;
+    b.message.clear();
+    for (;;) {
+      if (!reader_) {
+        if (next_ == paths_.size()) return false;
+        const std::string &path = paths_[next_++];
+        is_stdin_ = path == "-";
+        name_ = is_stdin_ ? "(standard input)" : path.c_str();
+        fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+          b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
+          b.name = name_;
+          unreadable_ = true;
+          return true;
+        }
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
+        reader_.emplace(fd_);
+        first_ = true;
+      }
+      const BlockReader::Fill f = reader_->fill(b.data.get());
+      b.size = f.size;
+      b.overlong_tail = f.overlong_tail;
+      b.name = name_;
+      b.first_of_input = first_;
+      first_ = false;
+      if (f.error != 0) {
+        b.message = std::string("temprix: ") + name_ + ": " + std::strerror(f.error) + "\n";
+        unreadable_ = true;
+      }
+      if (f.end || f.error != 0) close_input();
+      if (b.size > 0 || b.overlong_tail || !b.message.empty()) return true;
+    }
+  }
+
+  bool any_unreadable() const noexcept { return unreadable_; }
+
+ private:
+  void close_input() noexcept {
+    if (!reader_) return;
+    reader_.reset();
+    if (!is_stdin_) ::close(fd_);
+  }
+
+  std::vector<std::string> paths_;
+  std::size_t next_ = 0;
+  std::optional<BlockReader> reader_;  // while an input is open
+  int fd_ = -1;
+  bool is_stdin_ = false, first_ = false, unreadable_ = false;
+  const char *name_ = "";
+};
+
+// Splits a block into lines, reads them through the library a batch at a
+// time and formats the results; the workers' part.  Holds only the
+// options, so any number of threads can share one.
+class Parser {
+ public:
+  explicit Parser(const Options &o) : print_(o.print), quiet_(o.quiet), strict_(o.strict) {}
+
+  // The most bytes put_result writes.
+  static constexpr std::size_t kResultMax = TEMPRIX_DATE_TEXT_MAX > 9 ? TEMPRIX_DATE_TEXT_MAX : 9;
+
+  void parse(Block &b) const {
+    b.lines = 0;
+    b.out.clear();
+    b.bad.clear();
+    LineSplitter split(b.data.get(), b.size);
+    for (;;) {
+      const std::size_t n = split.next(b.starts, b.lengths, kBatch);
+      if (n == 0) break;
+      read_batch(b, n);
+      // A NUL byte would hide the rest of its line from the strict reading.
+      const bool look_for_nul = strict_ && split.saw_nul();
+      char *const out = b.out.reserve(quiet_ ? 0 : n * kResultMax);
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        std::int32_t day = b.days[i];
+        const std::uint32_t length = b.lengths[i];
+        Failed why = strict_ && b.reasons[i] == kMalformed ? Failed::malformed
+                                                                          : Failed::not_a_date;
+        if (length > kMaxLine) [[unlikely]] {
+          day = 0;
+          why = Failed::overlong;
+        } else if (look_for_nul && std::memchr(b.data.get() + b.starts[i], '\0', length) != nullptr) {
+          day = 0;
+          why = Failed::malformed;
+        }
+        if (!quiet_) k += put_result(out + k, day);
+        if (day == 0) [[unlikely]]
+          b.bad.push_back({static_cast<std::uint32_t>(b.lines + i),
+                           static_cast<std::uint32_t>(b.out.size() + k),
+                           static_cast<std::uint32_t>(b.starts[i]),
+                           static_cast<std::uint16_t>(why == Failed::overlong ? 0 : length), why});
+      }
+      b.out.commit(k);
+      b.lines += static_cast<std::uint32_t>(n);
+    }
+    if (b.overlong_tail) {
+      std::size_t k = 0;
+      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0);
+      b.out.commit(k);
+      b.bad.push_back({b.lines, static_cast<std::uint32_t>(b.out.size()), 0, 0, Failed::overlong});
+      ++b.lines;
+    }
+  }
+
+ private:
+  // The day numbers of the batch's n lines (0: no real date), and with
+  // --strict the reason for each 0.
+  void read_batch(Block &b, std::size_t n) const {
+    const char *const data = b.data.get();
+    for (std::size_t i = 0; i < n; ++i) {
+      // Each text ends at its first NUL, or at the end of the block.
+      const std::size_t end = static_cast<std::size_t>(b.starts[i + 1]);
+      const std::size_t length = std::min<std::size_t>(b.lengths[i], end - static_cast<std::size_t>(b.starts[i]));
+      char text[kMaxLine + 1];
+      const std::size_t m = std::min(length, kMaxLine);
+      std::memcpy(text, data + b.starts[i], m);
+      text[m] = '\0';
+      b.days[i] = strict_ ? temprix_tojul_strict(text) : TOJUL(text);
+      b.reasons[i] = strict_ && b.days[i] == 0 && !well_formed(text, m) ? kMalformed : 0;
+    }
+  }
+  static constexpr std::uint8_t kMalformed = 1;
+  static bool well_formed(const char *text, std::size_t length) {
+    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
+    char probe[kMaxLine + 1];
+    for (std::size_t i = 0; i < length;) {
+      if (!(text[i] >= '0' && text[i] <= '9')) {
+        probe[i] = text[i];
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < length && text[j] >= '0' && text[j] <= '9') ++j;
+      if (j - i > 5) return false;
+      std::memcpy(probe + i, kRun[j - i - 1], j - i);
+      i = j;
+    }
+    probe[length] = '\0';
+    const std::int16_t century = SETBASEYEAR(19);
+    const bool accepted = temprix_tojul_strict(probe) != 0;
+    SETBASEYEAR(century);
+    return accepted;
+  }
+
+  // One line's result at p: the day number (0: none), or with --print
+  // text the date printed again (empty: none), and a line end.  Writes at
+  // most kResultMax bytes; returns how many.
+  std::size_t put_result(char *p, std::int32_t n) const noexcept {
+    std::size_t k;
+    if (print_ == PrintMode::number) {
+      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY]; 8 bytes are stored.
+      k = put_day_number(p, static_cast<std::uint32_t>(n < 0 ? 0 : n));
+    } else {
+      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
+      // which the line end replaces.
+      k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
+    }
+    p[k] = '\n';
+    return k + 1;
+  }
+
+  PrintMode print_;
+  bool quiet_, strict_;
+};
+
+// Writes the blocks' results and diagnostics in input order; the part of
+// whichever thread holds the next block in line, one at a time.
+class Writer {
+ public:
+  explicit Writer()
+      : out_(STDOUT_FILENO), err_(STDERR_FILENO),
+        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {
     // A date in the current form, for the malformed-line diagnostic; none
     // when no text has the strict form (a pattern without its separator).
     char example[TEMPRIX_DATE_TEXT_MAX];
@@ -82,21 +335,22 @@ class Checker {
     if (temprix_tojul_strict(example) != 0) example_ = example;
   }
 
-  // Checks every line of an open file; returns 0 or the errno of a failed
-  // read.
-  int check(int fd, const char *name) {
-    name_ = name;
-    name_length_ = std::strlen(name);
-    return reader_.read_lines(
-        fd, [this](char *text, std::size_t length, long line) { on_line(text, length, line); },
-        [this](long line) { on_overlong(line); });
-  }
-
-  // A diagnostic about a whole input ("temprix: NAME: reason").
-  void input_error(const std::string &name, const char *reason) {
-    const std::string message = "temprix: " + name + ": " + reason + "\n";
-    err_.put(message.data(), message.size());
-    if (err_to_terminal_) err_.flush();
+  void write(const Block &b) {
+    if (b.first_of_input) line_base_ = 0;
+    std::size_t done = 0;  // result bytes written
+    for (const BadLine &bad : b.bad) {
+      // Each diagnostic follows the results up to its own line, so that on
+      // a terminal they show in the order of the lines.
+      put_results(b.out.data() + done, bad.out_end - done);
+      done = bad.out_end;
+      diagnostic(b, bad);
+    }
+    put_results(b.out.data() + done, b.out.size() - done);
+    line_base_ += b.lines;
+    if (!b.message.empty()) {
+      err_.put(b.message.data(), b.message.size());
+      if (err_to_terminal_) err_.flush();
+    }
   }
 
   bool any_failed() const noexcept { return failed_; }
@@ -114,160 +368,80 @@ class Checker {
   }
 
  private:
-  void on_line(char *text, std::size_t length, long line) {
-    std::int32_t n;
-    if (strict_) {
-      // A NUL byte would hide the rest of the line from the library.
-      n = std::memchr(text, '\0', length) != nullptr ? 0 : temprix_tojul_strict(text);
-    } else {
-      n = TOJUL(text);
-    }
-    if (!quiet_) put_result(n);
-    if (n == 0) [[unlikely]]
-      report(text, length, line);
-  }
-
-  [[gnu::noinline]] void on_overlong(long line) {
-    if (!quiet_) put_result(0);
-    failed_ = true;
-    begin_diagnostic(line);
-    static constexpr char kWhat[] = "line is longer than ";
-    err_.put(kWhat, sizeof kWhat - 1);
-    char *p = err_.reserve(20);
-    err_.commit(put_decimal(p, kMaxLine));
-    static constexpr char kUnit[] = " bytes";
-    err_.put(kUnit, sizeof kUnit - 1);
-    end_diagnostic();
-  }
-
-  void put_result(std::int32_t n) {
-    if (print_ == PrintMode::number) {
-      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
-      const auto day = static_cast<std::uint32_t>(n < 0 ? 0 : n);
-      char *p = out_.reserve(9);
-      const std::size_t k = put_day_number(p, day);
-      p[k] = '\n';
-      out_.commit(k + 1);
-    } else {
-      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
-      // which the line end replaces.
-      char *p = out_.reserve(TEMPRIX_DATE_TEXT_MAX);
-      const std::size_t k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
-      p[k] = '\n';
-      out_.commit(k + 1);
-    }
+  void put_results(const char *p, std::size_t n) {
+    if (n == 0) return;
+    out_.put(p, n);
     if (out_to_terminal_) out_.flush();
   }
 
-  [[gnu::noinline]] void report(const char *text, std::size_t length, long line) {
+  [[gnu::noinline]] void diagnostic(const Block &b, const BadLine &bad) {
     failed_ = true;
-    begin_diagnostic(line);
-    char *p = err_.reserve(quoted_capacity(length));
-    err_.commit(quote_into(p, text, length));
-    if (!strict_ || well_formed(text, length)) {
-      static constexpr char kInvalid[] = " is not a valid date";
-      err_.put(kInvalid, sizeof kInvalid - 1);
-    } else {
-      static constexpr char kMalformed[] = " is malformed";
-      err_.put(kMalformed, sizeof kMalformed - 1);
-      if (!example_.empty()) {
-        static constexpr char kExpected[] = " (expected a date such as ";
-        err_.put(kExpected, sizeof kExpected - 1);
-        err_.put(example_.data(), example_.size());
-        err_.put(')');
-      }
-    }
-    end_diagnostic();
-  }
-
-  // Whether text that temprix_tojul_strict refused has the strict form, so
-  // names an impossible date rather than being malformed.  Asks the library
-  // itself, so the form is defined in one place: a copy of the text whose
-  // digit runs are replaced by runs of the same length that name a real
-  // date wherever they stand, with the base century at 19: a month or day
-  // of 1 or 2 digits becomes 1 or 12, a year of 1 to 5 digits 1901, 1912,
-  // 1700 ("700" + 1000), 1700 or 10000.  The copy has the form exactly when
-  // the text has it, and then it is a real date, so strict accepts it.
-  bool well_formed(const char *text, std::size_t length) {
-    if (std::memchr(text, '\0', length) != nullptr) return false;
-    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
-    char probe[kMaxLine + 1];
-    for (std::size_t i = 0; i < length;) {
-      if (!is_digit(text[i])) {
-        probe[i] = text[i];
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < length && is_digit(text[j])) ++j;
-      if (j - i > 5) return false;  // no field has more than 5 digits
-      std::memcpy(probe + i, kRun[j - i - 1], j - i);
-      i = j;
-    }
-    probe[length] = '\0';
-    const std::int16_t century = SETBASEYEAR(19);
-    const bool accepted = temprix_tojul_strict(probe) != 0;
-    SETBASEYEAR(century);
-    return accepted;
-  }
-
-  void begin_diagnostic(long line) {
-    err_.put(name_, name_length_);
+    err_.put(b.name, std::strlen(b.name));
     char *p = err_.reserve(24);
     std::size_t k = 0;
     p[k++] = ':';
-    k += put_decimal(p + k, static_cast<std::uint64_t>(line));
+    k += put_decimal(p + k, line_base_ + bad.line + 1);
     p[k++] = ':';
     p[k++] = ' ';
     err_.commit(k);
-  }
-  void end_diagnostic() {
+    if (bad.why == Failed::overlong) {
+      static constexpr char kWhat[] = "line is longer than ";
+      err_.put(kWhat, sizeof kWhat - 1);
+      err_.commit(put_decimal(err_.reserve(20), kMaxLine));
+      static constexpr char kUnit[] = " bytes";
+      err_.put(kUnit, sizeof kUnit - 1);
+    } else {
+      p = err_.reserve(quoted_capacity(bad.length));
+      err_.commit(quote_into(p, b.data.get() + bad.start, bad.length));
+      if (bad.why == Failed::not_a_date) {
+        static constexpr char kInvalid[] = " is not a valid date";
+        err_.put(kInvalid, sizeof kInvalid - 1);
+      } else {
+        static constexpr char kMalformed[] = " is malformed";
+        err_.put(kMalformed, sizeof kMalformed - 1);
+        if (!example_.empty()) {
+          static constexpr char kExpected[] = " (expected a date such as ";
+          err_.put(kExpected, sizeof kExpected - 1);
+          err_.put(example_.data(), example_.size());
+          err_.put(')');
+        }
+      }
+    }
     err_.put('\n');
     if (err_to_terminal_) err_.flush();
   }
 
-  PrintMode print_;
-  bool quiet_, strict_;
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
-  LineReader reader_;
   std::string example_;
-  const char *name_ = "";
-  std::size_t name_length_ = 0;
+  std::uint64_t line_base_ = 0;  // lines of the current input before the block
   bool failed_ = false;
 };
 
 }  // namespace
 
 int run_check(const Options &o) {
-  Checker checker(o);
-  std::vector<std::string> inputs = o.operands;
-  if (inputs.empty()) inputs.emplace_back("-");
-  bool unreadable = false;
+  const unsigned jobs = o.jobs != 0 ? o.jobs : available_cpus();
+  const Parser parser(o);
+  Writer writer;
+  Inputs inputs(o.operands);
+  // Two blocks a thread: one being parsed while the other waits to be
+  // written or filled.
+  std::vector<Block> blocks(jobs > 1 ? 2 * std::size_t{jobs} : 1);
   try {
-    for (const std::string &path : inputs) {
-      const bool is_stdin = path == "-";
-      const char *name = is_stdin ? "(standard input)" : path.c_str();
-      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        checker.input_error(path, std::strerror(errno));
-        unreadable = true;
-        continue;
-      }
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-      if (const int error = checker.check(fd, name); error != 0) {
-        checker.input_error(name, std::strerror(error));
-        unreadable = true;
-      }
-      if (!is_stdin) ::close(fd);
-    }
-    checker.flush();
+    OrderedPipeline<Block>::run(
+        blocks, jobs, [&](Block &b) { return inputs.fill(b); }, [&](Block &b) { parser.parse(b); },
+        [&](Block &b) { writer.write(b); });
+    writer.flush();
   } catch (const Failure &) {
-    checker.flush_diagnostics_quietly();
+    writer.flush_diagnostics_quietly();
     throw;
+  } catch (const std::system_error &e) {
+    writer.flush_diagnostics_quietly();
+    throw Failure{std::string("cannot start the threads: ") + e.what()};
   }
-  if (unreadable) return kExitError;
-  return checker.any_failed() ? kExitNoDate : kExitOk;
+  if (inputs.any_unreadable()) return kExitError;
+  return writer.any_failed() ? kExitNoDate : kExitOk;
 }
 
 }  // namespace temprix_cli

@@ -4,7 +4,8 @@
 // read by the library in one call and formatted into the block's own
 // buffers on one of --jobs threads, and the blocks are written in input
 // order, so the output does not depend on the number of threads.  Reads
-// the library's settings, never writes them.
+// the library's settings, never writes them: the library itself says why
+// a strict reading failed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -232,7 +233,7 @@ class Parser {
       for (std::size_t i = 0; i < n; ++i) {
         std::int32_t day = b.days[i];
         const std::uint32_t length = b.lengths[i];
-        Failed why = strict_ && b.reasons[i] == kMalformed ? Failed::malformed
+        Failed why = strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Failed::malformed
                                                                           : Failed::not_a_date;
         if (length > kMaxLine) [[unlikely]] {
           day = 0;
@@ -262,42 +263,13 @@ class Parser {
 
  private:
   // The day numbers of the batch's n lines (0: no real date), and with
-  // --strict the reason for each 0.
+  // --strict why each 0, in one call of the library: the line ends are
+  // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
   void read_batch(Block &b, std::size_t n) const {
-    const char *const data = b.data.get();
-    for (std::size_t i = 0; i < n; ++i) {
-      // Each text ends at its first NUL, or at the end of the block.
-      const std::size_t end = static_cast<std::size_t>(b.starts[i + 1]);
-      const std::size_t length = std::min<std::size_t>(b.lengths[i], end - static_cast<std::size_t>(b.starts[i]));
-      char text[kMaxLine + 1];
-      const std::size_t m = std::min(length, kMaxLine);
-      std::memcpy(text, data + b.starts[i], m);
-      text[m] = '\0';
-      b.days[i] = strict_ ? temprix_tojul_strict(text) : TOJUL(text);
-      b.reasons[i] = strict_ && b.days[i] == 0 && !well_formed(text, m) ? kMalformed : 0;
-    }
-  }
-  static constexpr std::uint8_t kMalformed = 1;
-  static bool well_formed(const char *text, std::size_t length) {
-    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
-    char probe[kMaxLine + 1];
-    for (std::size_t i = 0; i < length;) {
-      if (!(text[i] >= '0' && text[i] <= '9')) {
-        probe[i] = text[i];
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < length && text[j] >= '0' && text[j] <= '9') ++j;
-      if (j - i > 5) return false;
-      std::memcpy(probe + i, kRun[j - i - 1], j - i);
-      i = j;
-    }
-    probe[length] = '\0';
-    const std::int16_t century = SETBASEYEAR(19);
-    const bool accepted = temprix_tojul_strict(probe) != 0;
-    SETBASEYEAR(century);
-    return accepted;
+    if (strict_)
+      temprix_tojul_strict_column_reason(b.data.get(), b.starts, n, b.days, b.reasons);
+    else
+      temprix_tojul_column(b.data.get(), b.starts, n, b.days);
   }
 
   // One line's result at p: the day number (0: none), or with --print

@@ -27,39 +27,29 @@
 namespace temprix_cli {
 namespace {
 
-// The decimal digits of 0 to 99, two by two: a number is written a pair
-// at a time, which halves the chain of dependent divisions per result.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The two digits of 0 to 99 as one 16-bit load from kPairs.
-inline std::uint64_t pair(std::uint32_t n) noexcept {
-  std::uint16_t two;
-  std::memcpy(&two, kPairs + 2 * n, 2);
-  return two;
-}
-
 // Writes the decimal digits of a day number n (0 to 11390164, so at most 8
 // digits) and returns their count; stores 8 bytes in all, the ones after
-// the digits being scratch.  Two independent halves of 4 digits in 32-bit
-// arithmetic keep the chain of dependent divisions short, and the digits
-// are assembled in a register: building them in memory and reading them
-// back at another offset would stall on store forwarding.
+// the digits being scratch.  The digits are found in one register, all
+// lanes at once: n splits into two 4-digit halves in 32-bit lanes, each
+// into two 2-digit numbers in 16-bit lanes, each into two digits in bytes,
+// the first digit lowest.  Division by a multiply and a shift, exact on
+// each lane's range: x / 100 == x * 10486 >> 20 for x < 43699, and
+// x / 10 == x * 103 >> 10 for x < 179; no lane's product reaches the lane
+// above (9999 * 10486 < 2^27, 99 * 103 < 2^14).
 inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
-  static_assert(std::endian::native == std::endian::little,
-                "the digits are assembled first byte lowest");
-  const std::uint32_t high = n / 10000;        // [0, 1139]
-  const std::uint32_t low = n - high * 10000;  // [0, 9999]
-  const std::uint64_t digits = pair(high / 100) | pair(high % 100) << 16 |
-                               pair(low / 100) << 32 | pair(low % 100) << 48;
-  const std::size_t length =
-      n < 10000 ? (n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4))
-                : (n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8));
-  const std::uint64_t shifted = digits >> (8 * (8 - length));  // drops leading zeros
-  std::memcpy(out, &shifted, 8);
-  return length;
+  static_assert(std::endian::native == std::endian::little, "the first digit is stored first");
+  const std::uint64_t high = n / 10000;           // [0, 1139]
+  const std::uint64_t low = n - high * 10000;     // [0, 9999]
+  std::uint64_t v = high | low << 32;             // two lanes of [0, 9999]
+  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;  // lane / 100: [0, 99]
+  v = q | (v - q * 100) << 16;                    // four lanes of [0, 99]
+  q = (v * 103 >> 10) & 0x000F000F000F000Full;    // lane / 10: [0, 9]
+  v = q | (v - q * 10) << 8;                      // eight digits [0, 9]
+  // Leading zero digits are the low zero bytes; 0 keeps its one digit.
+  const int zeros = std::countr_zero(v | std::uint64_t{1} << 56) / 8;  // [0, 7]
+  const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * zeros);
+  std::memcpy(out, &text, 8);
+  return static_cast<std::size_t>(8 - zeros);
 }
 
 // Writes the decimal digits of n and returns their count (at most 20); for

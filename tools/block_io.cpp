@@ -74,6 +74,60 @@ BlockReader::Fill BlockReader::fill(char *buffer) {
   return f;
 }
 
+RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, std::size_t length,
+                     char *buffer) {
+  RangeFill f;
+  // From the byte before the range, which says whether a line starts at
+  // its first byte, to kMaxLine + 2 bytes past it, which hold the end of
+  // any line that starts in the range and is short enough to be accepted.
+  const std::size_t lead = offset > input_start ? 1 : 0;
+  const std::size_t wanted = lead + length + kMaxLine + 2;  // <= kCapacity
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::pread(fd, buffer + got, wanted - got,
+                              static_cast<off_t>(offset - lead + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      f.error = errno;
+      return f;
+    }
+    if (n == 0) break;  // the end of the file
+    got += static_cast<std::size_t>(n);
+  }
+  const bool at_end = got < wanted;
+  const std::size_t range_end = lead + length;  // in the buffer
+  if (got < range_end) return f;  // the file is shorter than it was
+  // The first line that starts in the range.
+  std::size_t first = 0;
+  if (lead != 0) {
+    const auto *lf = static_cast<const char *>(std::memchr(buffer, '\n', range_end - 1));
+    if (lf == nullptr) return f;  // inside a line that started before
+    first = static_cast<std::size_t>(lf - buffer) + 1;
+  }
+  // The end of the last line that starts in the range: the first LF from
+  // the range's last byte on, or the end of the file.
+  const auto *lf = static_cast<const char *>(
+      std::memchr(buffer + range_end - 1, '\n', got - (range_end - 1)));
+  std::size_t last = 0;
+  if (lf != nullptr) {
+    last = static_cast<std::size_t>(lf - buffer) + 1;
+  } else if (at_end) {
+    last = got;  // the last line of the file, without its LF
+  } else {
+    // The line holding the range's last byte has more than kMaxLine + 1
+    // bytes before its LF.
+    const void *before = first < range_end - 1
+                             ? ::memrchr(buffer + first, '\n', range_end - 1 - first)
+                             : nullptr;
+    last = before != nullptr ? static_cast<std::size_t>(static_cast<const char *>(before) - buffer) + 1
+                             : first;
+    f.overlong_tail = true;
+  }
+  f.begin = first;
+  f.size = last - first;
+  return f;
+}
+
 bool BlockReader::input_waiting(int fd) {
   pollfd p{fd, POLLIN, 0};
   return ::poll(&p, 1, 0) > 0;

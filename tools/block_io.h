@@ -73,7 +73,7 @@ class BlockReader {
  public:
   // The input bytes of a block, and the size of a buffer that holds one.
   static constexpr std::size_t kBlock = std::size_t{1} << 18;  // 256 KiB
-  static constexpr std::size_t kCapacity = kBlock + kMaxLine + 2;
+  static constexpr std::size_t kCapacity = kBlock + kMaxLine + 3;
 
   struct Fill {
     std::size_t size = 0;        // bytes of whole lines at the buffer's start
@@ -100,5 +100,21 @@ class BlockReader {
   std::size_t carry_length_ = 0;
   bool skipping_ = false;          // inside an over-long line, up to its LF
 };
+
+// The lines of a regular file that start in [offset, offset + length), with
+// length at most BlockReader::kBlock, read with pread(2): the blocks of one
+// file are read by several threads at once, each finding its own first and
+// last line, so that together they hand on every line once and in the same
+// blocks whatever the number of threads.  `input_start` is where the input
+// begins (a line starts there).  A line that starts in the range and has
+// more than kMaxLine + 1 bytes before its LF is marked, not held.
+struct RangeFill {
+  std::size_t begin = 0;       // the lines are buffer[begin, begin + size)
+  std::size_t size = 0;
+  bool overlong_tail = false;  // then one line longer than kMaxLine, not held
+  int error = 0;               // the errno of a failed read; no lines then
+};
+RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, std::size_t length,
+                     char *buffer);  // buffer: BlockReader::kCapacity bytes
 
 }  // namespace temprix_cli

@@ -7,6 +7,7 @@
 // the library's settings, never writes them: the library itself says why
 // a strict reading failed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,15 +112,21 @@ constexpr std::size_t kBatch = 1024;
 
 // One block of input on its way through the check.
 struct Block {
-  // Filled by Inputs.
+  // Set by Inputs.  A block of a regular file names its byte range, which
+  // the worker reads; a block of any other input arrives read.
   std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
-  std::size_t size = 0;        // whole lines at data[0, size)
-  bool overlong_tail = false;  // then one over-long line, not held
-  bool first_of_input = false; // line numbers start at 1 again
-  const char *name = "";       // the input's name in diagnostics
-  std::string message;         // a diagnostic about the input, after the lines
+  int fd = -1;                  // a regular file's, with range > 0
+  std::uint64_t input_start = 0, offset = 0;
+  std::size_t range = 0;        // bytes of the file whose lines are this block's
+  bool close_after = false;     // the input's last block: its writer closes fd
+  std::size_t begin = 0, size = 0;  // whole lines at data[begin, begin + size)
+  bool overlong_tail = false;   // then one over-long line, not held
+  bool first_of_input = false;  // line numbers start at 1 again
+  const char *name = "";        // the input's name in diagnostics
+  std::string message;          // a diagnostic about the input, after the lines
+  int read_error = 0;           // a failed read of the range: the input ends here
 
-  // Filled by Parser.
+  // Set by Parser.
   std::uint32_t lines = 0;
   ByteBuffer out;
   std::vector<BadLine> bad;
@@ -129,9 +136,13 @@ struct Block {
   std::uint32_t lengths[kBatch];
   std::int32_t days[kBatch];
   std::uint8_t reasons[kBatch];
+
+  const char *text() const noexcept { return data.get() + begin; }
 };
 
-// The inputs in order, read into blocks; the calling thread's part.
+// The inputs in order, as blocks; the calling thread's part.  A regular
+// file is handed on as byte ranges for the workers to read at once; any
+// other input (a pipe, a terminal) is read here, a block at a time.
 class Inputs {
  public:
   explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {
@@ -142,35 +153,38 @@ class Inputs {
   ~Inputs() { close_input(); }
 
   // The next block of lines, or of a diagnostic about an input; false
-  // when every input has been read.
+  // when every input has been handed on.
   bool fill(Block &b) {
-    b.size = 0;
+    b.fd = -1;
+    b.range = 0;
+    b.close_after = false;
+    b.begin = b.size = 0;
     b.overlong_tail = false;
     b.first_of_input = false;
     b.message.clear();
+    b.read_error = 0;
     for (;;) {
-      if (!reader_) {
-        if (next_ == paths_.size()) return false;
-        const std::string &path = paths_[next_++];
-        is_stdin_ = path == "-";
-        name_ = is_stdin_ ? "(standard input)" : path.c_str();
-        fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) {
-          b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
-          b.name = name_;
-          unreadable_ = true;
-          return true;
+      if (!open_ && !open_next(b)) return !b.message.empty();
+      b.name = name_;
+      b.first_of_input = first_;
+      first_ = false;
+      if (ranged_) {
+        b.fd = fd_;
+        b.input_start = start_;
+        b.offset = next_offset_;
+        b.range = static_cast<std::size_t>(std::min<std::uint64_t>(BlockReader::kBlock, end_ - next_offset_));
+        next_offset_ += b.range;
+        if (next_offset_ == end_) {
+          // Standard input is left at its end, as reading it would leave it.
+          if (is_stdin_) ::lseek(fd_, static_cast<off_t>(end_), SEEK_SET);
+          b.close_after = !is_stdin_;
+          open_ = false;  // the writer of this block closes the file
         }
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-        reader_.emplace(fd_);
-        first_ = true;
+        return true;
       }
       const BlockReader::Fill f = reader_->fill(b.data.get());
       b.size = f.size;
       b.overlong_tail = f.overlong_tail;
-      b.name = name_;
-      b.first_of_input = first_;
-      first_ = false;
       if (f.error != 0) {
         b.message = std::string("temprix: ") + name_ + ": " + std::strerror(f.error) + "\n";
         unreadable_ = true;
@@ -183,18 +197,52 @@ class Inputs {
   bool any_unreadable() const noexcept { return unreadable_; }
 
  private:
+  // Opens the next input; false when there is none, or it cannot be
+  // opened (then b holds the diagnostic).
+  bool open_next(Block &b) {
+    if (next_ == paths_.size()) return false;
+    const std::string &path = paths_[next_++];
+    is_stdin_ = path == "-";
+    name_ = is_stdin_ ? "(standard input)" : path.c_str();
+    fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
+      b.name = name_;
+      b.first_of_input = true;
+      unreadable_ = true;
+      return false;
+    }
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
+    // A regular file of known size from where it stands (standard input
+    // may stand past its start) to the end it has now; a file of size 0
+    // may still have content (those under /proc), so it is read as a pipe.
+    struct stat st;
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    ranged_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && here >= 0 && st.st_size > here;
+    if (ranged_) {
+      start_ = next_offset_ = static_cast<std::uint64_t>(here);
+      end_ = static_cast<std::uint64_t>(st.st_size);
+    } else {
+      reader_.emplace(fd_);
+    }
+    open_ = first_ = true;
+    return true;
+  }
+
   void close_input() noexcept {
-    if (!reader_) return;
+    if (!open_) return;
+    open_ = false;
     reader_.reset();
     if (!is_stdin_) ::close(fd_);
   }
 
   std::vector<std::string> paths_;
   std::size_t next_ = 0;
-  std::optional<BlockReader> reader_;  // while an input is open
+  bool open_ = false, ranged_ = false, is_stdin_ = false, first_ = false, unreadable_ = false;
   int fd_ = -1;
-  bool is_stdin_ = false, first_ = false, unreadable_ = false;
   const char *name_ = "";
+  std::uint64_t start_ = 0, next_offset_ = 0, end_ = 0;  // a regular file's
+  std::optional<BlockReader> reader_;                    // any other input's
 };
 
 // Splits a block into lines, reads them through the library a batch at a
@@ -211,7 +259,14 @@ class Parser {
     b.lines = 0;
     b.out.clear();
     b.bad.clear();
-    LineSplitter split(b.data.get(), b.size);
+    if (b.range > 0) {
+      const RangeFill f = read_range(b.fd, b.input_start, b.offset, b.range, b.data.get());
+      b.begin = f.begin;
+      b.size = f.size;
+      b.overlong_tail = f.overlong_tail;
+      b.read_error = f.error;
+    }
+    LineSplitter split(b.data.get() + b.begin, b.size);
     for (;;) {
       const std::size_t n = split.next(b.starts, b.lengths, kBatch);
       if (n == 0) break;
@@ -228,7 +283,7 @@ class Parser {
         if (length > kMaxLine) [[unlikely]] {
           day = 0;
           why = Failed::overlong;
-        } else if (look_for_nul && std::memchr(b.data.get() + b.starts[i], '\0', length) != nullptr) {
+        } else if (look_for_nul && std::memchr(b.text() + b.starts[i], '\0', length) != nullptr) {
           day = 0;
           why = Failed::malformed;
         }
@@ -257,9 +312,9 @@ class Parser {
   // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
   void read_batch(Block &b, std::size_t n) const {
     if (strict_)
-      temprix_tojul_strict_column_reason(b.data.get(), b.starts, n, b.days, b.reasons);
+      temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
     else
-      temprix_tojul_column(b.data.get(), b.starts, n, b.days);
+      temprix_tojul_column(b.text(), b.starts, n, b.days);
   }
 
   // One line's result at p: the day number (0: none), or with --print
@@ -298,7 +353,19 @@ class Writer {
   }
 
   void write(const Block &b) {
-    if (b.first_of_input) line_base_ = 0;
+    if (b.first_of_input) line_base_ = 0, input_failed_ = false;
+    if (b.close_after) ::close(b.fd);  // every block of the file has been read
+    // After a failed read the input's later blocks are not written, as a
+    // reader that stops at the error would never have read them.
+    if (input_failed_) return;
+    if (b.read_error != 0) {
+      input_failed_ = read_failed_ = true;
+      const std::string message =
+          std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
+      err_.put(message.data(), message.size());
+      if (err_to_terminal_) err_.flush();
+      return;
+    }
     std::size_t done = 0;  // result bytes written
     for (const BadLine &bad : b.bad) {
       // Each diagnostic follows the results up to its own line, so that on
@@ -316,6 +383,7 @@ class Writer {
   }
 
   bool any_failed() const noexcept { return failed_; }
+  bool any_read_failed() const noexcept { return read_failed_; }
 
   void flush() {
     out_.flush();
@@ -354,7 +422,7 @@ class Writer {
       err_.put(kUnit, sizeof kUnit - 1);
     } else {
       p = err_.reserve(quoted_capacity(bad.length));
-      err_.commit(quote_into(p, b.data.get() + bad.start, bad.length));
+      err_.commit(quote_into(p, b.text() + bad.start, bad.length));
       if (bad.why == Failed::not_a_date) {
         static constexpr char kInvalid[] = " is not a valid date";
         err_.put(kInvalid, sizeof kInvalid - 1);
@@ -377,7 +445,8 @@ class Writer {
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
   std::string example_;
   std::uint64_t line_base_ = 0;  // lines of the current input before the block
-  bool failed_ = false;
+  bool input_failed_ = false;    // a read of the current input failed
+  bool failed_ = false, read_failed_ = false;
 };
 
 }  // namespace
@@ -402,7 +471,7 @@ int run_check(const Options &o) {
     writer.flush_diagnostics_quietly();
     throw Failure{std::string("cannot start the threads: ") + e.what()};
   }
-  if (inputs.any_unreadable()) return kExitError;
+  if (inputs.any_unreadable() || writer.any_read_failed()) return kExitError;
   return writer.any_failed() ? kExitNoDate : kExitOk;
 }
 

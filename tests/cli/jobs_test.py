@@ -89,9 +89,15 @@ def expected(name, kinds, chosen):
 
 
 def run(tool, args, stdin=b""):
+    """stdin: bytes through a pipe, or the name of a file to redirect from."""
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
-    r = subprocess.run([tool] + args, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       env=env, timeout=600)
+    if isinstance(stdin, str):
+        with open(stdin, "rb") as f:
+            r = subprocess.run([tool] + args, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               env=env, timeout=600)
+    else:
+        r = subprocess.run([tool] + args, input=stdin, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=env, timeout=600)
     return r.stdout, r.stderr, r.returncode
 
 
@@ -126,6 +132,7 @@ def main():
             ("file, quiet", ["check", "--quiet", big], b""),
             ("standard input", ["check"], data),
             ("standard input, strict", ["check", "--strict", "-"], data),
+            ("standard input from a file, twice", ["check", "-", small, "-"], big),
             ("several files and an unreadable one",
              ["check", small, empty, big, missing, "-", small], data[:5_000_000]),
             ("empty input", ["check", empty], b""),

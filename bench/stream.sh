@@ -60,8 +60,12 @@ best_of_three() {
 # And eight threads must write what one writes.
 out_lines=$(LC_ALL=C "$tool" check --no-locale --jobs 1 "$tmp/dates.txt" 2>/dev/null | wc -l || true)
 [ "$out_lines" -eq "$lines" ] || { echo "temprix check wrote $out_lines lines for $lines" >&2; exit 1; }
-sum1=$(LC_ALL=C "$tool" check --no-locale --jobs 1 "$tmp/dates.txt" 2>&1 | md5sum || true)
-sum8=$(LC_ALL=C "$tool" check --no-locale --jobs 8 "$tmp/dates.txt" 2>&1 | md5sum || true)
+sums() {  # the checksums of the results and of the diagnostics
+  LC_ALL=C "$tool" check --no-locale "$@" "$tmp/dates.txt" 2>"$tmp/err" | md5sum || true
+  md5sum < "$tmp/err"
+}
+sum1=$(sums --jobs 1)
+sum8=$(sums --jobs 8)
 [ "$sum1" = "$sum8" ] || { echo "temprix check --jobs 8 differs from --jobs 1" >&2; exit 1; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -35,6 +35,11 @@ class BlockWriter {
   void commit(std::size_t n) noexcept { length_ += n; }
 
   void put(const char *text, std::size_t n) {
+    if (n >= kCapacity / 4) {  // large: written from where it is, after what is held
+      flush();
+      write_all(fd_, text, n);
+      return;
+    }
     while (n > 0) {
       const std::size_t room = kCapacity - length_;
       const std::size_t part = n < room ? n : room;

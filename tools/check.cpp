@@ -366,15 +366,22 @@ class Writer {
       if (err_to_terminal_) err_.flush();
       return;
     }
-    std::size_t done = 0;  // result bytes written
-    for (const BadLine &bad : b.bad) {
-      // Each diagnostic follows the results up to its own line, so that on
+    if (!out_to_terminal_ && !err_to_terminal_) {
+      // The block's results in one piece, written from the block when
+      // large, then its diagnostics.
+      put_results(b.out.data(), b.out.size());
+      for (const BadLine &bad : b.bad) diagnostic(b, bad);
+    } else {
+      // Each diagnostic after the results up to its own line, so that on
       // a terminal they show in the order of the lines.
-      put_results(b.out.data() + done, bad.out_end - done);
-      done = bad.out_end;
-      diagnostic(b, bad);
+      std::size_t done = 0;  // result bytes written
+      for (const BadLine &bad : b.bad) {
+        put_results(b.out.data() + done, bad.out_end - done);
+        done = bad.out_end;
+        diagnostic(b, bad);
+      }
+      put_results(b.out.data() + done, b.out.size() - done);
     }
-    put_results(b.out.data() + done, b.out.size() - done);
     line_base_ += b.lines;
     if (!b.message.empty()) {
       err_.put(b.message.data(), b.message.size());

@@ -14,6 +14,7 @@ sanitizer run can take a smaller one."""
 
 import datetime
 import os
+import pty
 import random
 import subprocess
 import sys
@@ -101,6 +102,27 @@ def run(tool, args, stdin=b""):
     return r.stdout, r.stderr, r.returncode
 
 
+def on_terminal(tool, args, path):
+    """What a terminal shows when standard output and standard error both
+    go to it: the terminal's own line ends (CR LF) turned back into LF."""
+    master, slave = pty.openpty()
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+    p = subprocess.Popen([tool] + args + [path], stdin=subprocess.DEVNULL, stdout=slave,
+                         stderr=slave, env=env)
+    os.close(slave)
+    shown = b""
+    while True:
+        try:
+            part = os.read(master, 65536)
+        except OSError:  # the other end closed
+            break
+        if not part:
+            break
+        shown += part
+    os.close(master)
+    return shown.replace(b"\r\n", b"\n"), p.wait(timeout=600)
+
+
 def main():
     tool = os.path.abspath(sys.argv[1])
     count = int(os.environ.get("TEMPRIX_JOBS_TEST_LINES", "2000000"))
@@ -148,6 +170,19 @@ def main():
             if what == "file" and one != (want_out, want_err, 1):
                 failures += 1
                 print("FAIL check --jobs 1 big.txt differs from the known answers")
+        # On a terminal each diagnostic shows right after its line's result,
+        # with one thread or eight.
+        lines = ["12/25/93", "2/30/93"] * 20_000 + ["x"]
+        terminal = os.path.join(tmp, "terminal.txt")
+        with open(terminal, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        want = "".join("150186\n" if text == "12/25/93" else
+                       '0\n%s:%d: "%s" is not a valid date\n' % (terminal, i + 1, text)
+                       for i, text in enumerate(lines)).encode()
+        for jobs in ("1", "8"):
+            if on_terminal(tool, ["check", "--jobs", jobs], terminal) != (want, 1):
+                failures += 1
+                print("FAIL --jobs %s on a terminal: results and diagnostics out of order" % jobs)
     print("%d lines; %s" % (len(chosen), "all runs agree" if failures == 0 else "%d failures" % failures))
     return 1 if failures else 0
 

@@ -136,6 +136,7 @@ struct Block {
   std::uint32_t lengths[kBatch];
   std::int32_t days[kBatch];
   std::uint8_t reasons[kBatch];
+  std::uint32_t ends[kBatch];  // result bytes of the batch up to line i's end
 
   const char *text() const noexcept { return data.get() + begin; }
 };
@@ -271,29 +272,20 @@ class Parser {
       const std::size_t n = split.next(b.starts, b.lengths, kBatch);
       if (n == 0) break;
       read_batch(b, n);
-      // A NUL byte would hide the rest of its line from the strict reading.
-      const bool look_for_nul = strict_ && split.saw_nul();
-      char *const out = b.out.reserve(quiet_ ? 0 : n * kResultMax);
+      refuse_what_the_library_cannot_see(b, n, split.saw_nul());
+      // The results, then the lines that gave none: separate loops, so that
+      // the common one does nothing but print.
       std::size_t k = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        std::int32_t day = b.days[i];
-        const std::uint32_t length = b.lengths[i];
-        Failed why = strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Failed::malformed
-                                                                          : Failed::not_a_date;
-        if (length > kMaxLine) [[unlikely]] {
-          day = 0;
-          why = Failed::overlong;
-        } else if (look_for_nul && std::memchr(b.text() + b.starts[i], '\0', length) != nullptr) {
-          day = 0;
-          why = Failed::malformed;
+      if (!quiet_) {
+        char *const out = b.out.reserve(n * kResultMax);
+        for (std::size_t i = 0; i < n; ++i) {
+          k += put_result(out + k, b.days[i]);
+          b.ends[i] = static_cast<std::uint32_t>(k);
         }
-        if (!quiet_) k += put_result(out + k, day);
-        if (day == 0) [[unlikely]]
-          b.bad.push_back({static_cast<std::uint32_t>(b.lines + i),
-                           static_cast<std::uint32_t>(b.out.size() + k),
-                           static_cast<std::uint32_t>(b.starts[i]),
-                           static_cast<std::uint16_t>(why == Failed::overlong ? 0 : length), why});
       }
+      for (std::size_t i = 0; i < n; ++i)
+        if (b.days[i] == 0) [[unlikely]]
+          note_refused(b, i, quiet_ ? 0 : b.out.size() + b.ends[i]);
       b.out.commit(k);
       b.lines += static_cast<std::uint32_t>(n);
     }
@@ -307,6 +299,34 @@ class Parser {
   }
 
  private:
+  // What the library is not asked: a line longer than kMaxLine gives no
+  // date, nor under --strict one with a NUL byte in it (the library would
+  // stop reading at the NUL).  saw_nul: whether the input may hold one.
+  void refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool saw_nul) const {
+    for (std::size_t i = 0; i < n; ++i)
+      if (b.lengths[i] > kMaxLine) [[unlikely]]
+        b.days[i] = 0;
+    if (strict_ && saw_nul) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (std::memchr(b.text() + b.starts[i], '\0', b.lengths[i]) != nullptr) {
+          b.days[i] = 0;
+          b.reasons[i] = TEMPRIX_STRICT_MALFORMED;
+        }
+    }
+  }
+
+  // Line i of the batch gave no date: its diagnostic, after out_end bytes
+  // of the block's results.
+  [[gnu::noinline]] void note_refused(Block &b, std::size_t i, std::size_t out_end) const {
+    const std::uint32_t length = b.lengths[i];
+    const Failed why = length > kMaxLine ? Failed::overlong
+                       : strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Failed::malformed
+                                                                             : Failed::not_a_date;
+    b.bad.push_back({static_cast<std::uint32_t>(b.lines + i), static_cast<std::uint32_t>(out_end),
+                     static_cast<std::uint32_t>(b.starts[i]),
+                     static_cast<std::uint16_t>(why == Failed::overlong ? 0 : length), why});
+  }
+
   // The day numbers of the batch's n lines (0: no real date), and with
   // --strict why each 0, in one call of the library: the line ends are
   // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.

@@ -92,11 +92,12 @@ struct Avx2 {
   // Each lane's 16 bytes as words: texts k and k + 4 share a load of 256
   // bits, and a 4 x 4 transpose in each half gives word j of texts 0-3 and
   // 4-7 in lane order.
-  [[gnu::always_inline]] static inline void load_words(const char *const *texts, V (&words)[3]) {
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
     const auto two = [&](int a) {
       return _mm256_inserti128_si256(
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(texts[a]))),
-          _mm_loadu_si128(reinterpret_cast<const __m128i *>(texts[a + 4])), 1);
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a)))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + 4))), 1);
     };
     const V r0 = two(0), r1 = two(1), r2 = two(2), r3 = two(3);
     const V t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpacklo_epi32(r2, r3);

@@ -95,15 +95,16 @@ struct Avx512 {
   // Each lane's 16 bytes as words: texts k, k + 4, k + 8 and k + 12 share
   // a load of 512 bits, and a 4 x 4 transpose in each quarter gives word j
   // of every text in lane order.
-  [[gnu::always_inline]] static inline void load_words(const char *const *texts, V (&words)[3]) {
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
     const auto four = [&](int a) {
-      const auto at = [&](int k) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(texts[a + k]));
+      const auto text = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + k)));
       };
-      V r = _mm512_castsi128_si512(at(0));
-      r = _mm512_inserti32x4(r, at(4), 1);
-      r = _mm512_inserti32x4(r, at(8), 2);
-      return _mm512_inserti32x4(r, at(12), 3);
+      V r = _mm512_castsi128_si512(text(0));
+      r = _mm512_inserti32x4(r, text(4), 1);
+      r = _mm512_inserti32x4(r, text(8), 2);
+      return _mm512_inserti32x4(r, text(12), 3);
     };
     const V r0 = four(0), r1 = four(1), r2 = four(2), r3 = four(3);
     const V t0 = _mm512_unpacklo_epi32(r0, r1), t1 = _mm512_unpacklo_epi32(r2, r3);

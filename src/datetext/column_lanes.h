@@ -43,7 +43,7 @@ namespace temprix::columns::lanes {
 //   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
-//   load store load_words(texts[N], words[3]): 16 bytes at each pointer
+//   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
 //   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
 //   bytes_below
 // mul_small(a, k) is exact when a and k are both in [0, 32767].
@@ -72,19 +72,24 @@ struct Lanes {
     return Ops::add(Ops::mul_small(digit(a), 10), digit(b));
   }
 
-  // Reads the N texts at base + starts[k] (the lanes in safe; the others
+  // Reads the N texts at base + start(k) (the lanes in safe; the others
   // read zeros) and writes N results to out (and reasons, for the strict
   // reading).
-  template <bool Masked>
-  static void block(const char *base, const std::int32_t *starts, V length, M safe,
-                    const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
-                    KernelTally &tally) {
-    const char *texts[static_cast<std::size_t>(N)];
-    const unsigned take = Ops::bits(safe);
-    for (int k = 0; k < N; ++k)
-      texts[k] = ((take >> k) & 1u) != 0 ? base + starts[k] : kZeroBytes;
+  template <bool Masked, class Start>
+  [[gnu::always_inline]] static inline void block(const char *base, Start start, V length,
+                                                  M safe, const LaneSettings &s,
+                                                  std::int32_t *out, std::uint8_t *reasons,
+                                                  KernelTally &tally) {
     V words[3];
-    Ops::load_words(texts, words);
+    const unsigned take = Ops::bits(safe);
+    if (take == (N == 32 ? ~0u : (1u << N) - 1u)) [[likely]] {
+      Ops::load_words([&](int k) { return base + start(k); }, words);
+    } else {
+      const char *texts[static_cast<std::size_t>(N)];
+      for (int k = 0; k < N; ++k)
+        texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
+      Ops::load_words([&](int k) { return texts[k]; }, words);
+    }
     if constexpr (Masked) {
       // Bytes at or past the text's length (at most 16) read as NULs.
       const V spread = Ops::spread_low_byte(length);
@@ -103,7 +108,8 @@ struct Lanes {
   // from one multiply-add of bytes a word.  Returns false, with nothing
   // written, when a lane that may load has another shape; the block then
   // goes to any_field_widths, which gives the same result for these lanes.
-  static bool two_digit_fields(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
+  [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
+                                                             const LaneSettings &s, V &f0, V &f1,
                                V &f2, M &shape) {
     const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
             d2 = Ops::digit_bytes(words[2]);
@@ -262,12 +268,21 @@ struct Lanes {
     tally.left += static_cast<std::size_t>(N - __builtin_popcount(decided));
   }
 
-  static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
-                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+  // Records of Width bytes, or of `width` bytes for Width 0: the common
+  // widths get their lane offsets and length masks as constants.
+  template <std::size_t Width>
+  static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
+                                 const LaneSettings &s, std::int32_t *out,
+                                 std::uint8_t *reasons) {
+    if constexpr (Width != 0) width = Width;
     KernelTally tally{0, 0};
     // Lane k's record starts k * width into the block: below 16 * 2^24.
     alignas(64) std::int32_t lane_starts[static_cast<std::size_t>(N)];
     for (int k = 0; k < N; ++k) lane_starts[k] = static_cast<std::int32_t>(width) * k;
+    const auto start = [&](int k) -> std::ptrdiff_t {
+      if constexpr (Width != 0) return static_cast<std::ptrdiff_t>(Width) * k;
+      return lane_starts[k];
+    };
     const V starts = Ops::load(lane_starts);
     const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
     const V lane_bytes = Ops::set1(kLaneBytes);
@@ -283,15 +298,22 @@ struct Lanes {
       // Records of 11 bytes or more hold every character a shape looks
       // at, so a NUL in them ends the text by itself.
       if (width >= 11) {
-        block<false>(data + i * width, lane_starts, length, safe, s, out + i, lane_reasons,
-                     tally);
+        block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
       } else {
-        block<true>(data + i * width, lane_starts, length, safe, s, out + i, lane_reasons,
-                    tally);
+        block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
       }
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
     return tally;
+  }
+
+  static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
+                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+    switch (width) {
+      case 8: return fixed_width<8>(data, width, count, s, out, reasons);    // "12/25/93"
+      case 10: return fixed_width<10>(data, width, count, s, out, reasons);  // "12/25/1993"
+      default: return fixed_width<0>(data, width, count, s, out, reasons);
+    }
   }
 
   static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
@@ -310,7 +332,8 @@ struct Lanes {
       M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
       safe = Ops::mand(safe, Ops::mand(Ops::mnot(Ops::gt(end, top)),
                                        Ops::mnot(Ops::gt(start, last_start))));
-      block<true>(data, offsets + i, Ops::sub(end, start), safe, s, out + i,
+      block<true>(data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
+                  Ops::sub(end, start), safe, s, out + i,
                   reasons != nullptr ? reasons + i : nullptr, tally);
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;

@@ -127,13 +127,14 @@ struct Sse41 {
 #undef TEMPRIX_BOTH
   // Each lane's 16 bytes as words: a 4 x 4 transpose of texts 0-3 and
   // one of texts 4-7.
-  [[gnu::always_inline]] static inline void load_words(const char *const *texts, V (&words)[3]) {
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
     __m128i w[2][3];
     for (int h = 0; h < 2; ++h) {
-      const auto at = [&](int k) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(texts[4 * h + k]));
+      const auto text = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(4 * h + k)));
       };
-      const __m128i r0 = at(0), r1 = at(1), r2 = at(2), r3 = at(3);
+      const __m128i r0 = text(0), r1 = text(1), r2 = text(2), r3 = text(3);
       const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
       const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
       w[h][0] = _mm_unpacklo_epi64(t0, t1);

@@ -76,6 +76,10 @@ class ByteBuffer {
   }
   void commit(std::size_t n) noexcept { size_ += n; }
   void clear() noexcept { size_ = 0; }
+  void put(const char *text, std::size_t n) {
+    std::memcpy(reserve(n), text, n);
+    commit(n);
+  }
   const char *data() const noexcept { return data_.get(); }
   std::size_t size() const noexcept { return size_; }
 
@@ -92,18 +96,12 @@ class ByteBuffer {
   std::size_t size_ = 0, capacity_ = 0;
 };
 
-// Why a line gave no date.
-enum class Failed : std::uint8_t { not_a_date, malformed, overlong };
-
 // A line that gave no date, for its diagnostic.
 struct BadLine {
-  std::uint32_t line;     // its index in the block
-  std::uint32_t out_end;  // the block's result bytes up to and including its own
-  std::uint32_t start;    // its text: data[start, start + length)
-  std::uint16_t length;   // at most kMaxLine; 0 for an over-long line
-  Failed why;
+  std::uint32_t line;      // its index in the block
+  std::uint32_t out_end;   // the block's result bytes up to and including its own
+  std::uint32_t text_end;  // the block's diagnostic texts up to and including its own
 };
-static_assert(kMaxLine <= UINT16_MAX);
 static_assert(BlockReader::kCapacity <= INT32_MAX, "line offsets are int32_t");
 
 // The lines the library reads in one call: a batch keeps the offsets and
@@ -130,6 +128,7 @@ struct Block {
   std::uint32_t lines = 0;
   ByteBuffer out;
   std::vector<BadLine> bad;
+  ByteBuffer diagnostics;  // what follows "NAME:LINE: " in each, back to back
 
   // Parser's scratch for one batch.
   std::int32_t starts[kBatch + 1];
@@ -251,7 +250,13 @@ class Inputs {
 // options, so any number of threads can share one.
 class Parser {
  public:
-  explicit Parser(const Options &o) : print_(o.print), quiet_(o.quiet), strict_(o.strict) {}
+  explicit Parser(const Options &o) : print_(o.print), quiet_(o.quiet), strict_(o.strict) {
+    // A date in the current form, for the malformed-line diagnostic; none
+    // when no text has the strict form (a pattern without its separator).
+    char example[TEMPRIX_DATE_TEXT_MAX];
+    TODATE(example, 150186);  // 25 December 1993
+    if (temprix_tojul_strict(example) != 0) example_ = example;
+  }
 
   // The most bytes put_result writes.
   static constexpr std::size_t kResultMax = TEMPRIX_DATE_TEXT_MAX > 9 ? TEMPRIX_DATE_TEXT_MAX : 9;
@@ -260,6 +265,7 @@ class Parser {
     b.lines = 0;
     b.out.clear();
     b.bad.clear();
+    b.diagnostics.clear();
     if (b.range > 0) {
       const RangeFill f = read_range(b.fd, b.input_start, b.offset, b.range, b.data.get());
       b.begin = f.begin;
@@ -293,7 +299,13 @@ class Parser {
       std::size_t k = 0;
       if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0);
       b.out.commit(k);
-      b.bad.push_back({b.lines, static_cast<std::uint32_t>(b.out.size()), 0, 0, Failed::overlong});
+      static constexpr char kWhat[] = "line is longer than ";
+      b.diagnostics.put(kWhat, sizeof kWhat - 1);
+      b.diagnostics.commit(put_decimal(b.diagnostics.reserve(20), kMaxLine));
+      static constexpr char kUnit[] = " bytes\n";
+      b.diagnostics.put(kUnit, sizeof kUnit - 1);
+      b.bad.push_back({b.lines, static_cast<std::uint32_t>(b.out.size()),
+                       static_cast<std::uint32_t>(b.diagnostics.size())});
       ++b.lines;
     }
   }
@@ -316,15 +328,36 @@ class Parser {
   }
 
   // Line i of the batch gave no date: its diagnostic, after out_end bytes
-  // of the block's results.
+  // of the block's results; all but the name and the line number, which
+  // the writer adds.
   [[gnu::noinline]] void note_refused(Block &b, std::size_t i, std::size_t out_end) const {
     const std::uint32_t length = b.lengths[i];
-    const Failed why = length > kMaxLine ? Failed::overlong
-                       : strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Failed::malformed
-                                                                             : Failed::not_a_date;
+    ByteBuffer &d = b.diagnostics;
+    if (length > kMaxLine) {
+      static constexpr char kWhat[] = "line is longer than ";
+      d.put(kWhat, sizeof kWhat - 1);
+      d.commit(put_decimal(d.reserve(20), kMaxLine));
+      static constexpr char kUnit[] = " bytes";
+      d.put(kUnit, sizeof kUnit - 1);
+    } else {
+      d.commit(quote_into(d.reserve(quoted_capacity(length)), b.text() + b.starts[i], length));
+      if (!strict_ || b.reasons[i] != TEMPRIX_STRICT_MALFORMED) {
+        static constexpr char kInvalid[] = " is not a valid date";
+        d.put(kInvalid, sizeof kInvalid - 1);
+      } else {
+        static constexpr char kMalformed[] = " is malformed";
+        d.put(kMalformed, sizeof kMalformed - 1);
+        if (!example_.empty()) {
+          static constexpr char kExpected[] = " (expected a date such as ";
+          d.put(kExpected, sizeof kExpected - 1);
+          d.put(example_.data(), example_.size());
+          d.put(")", 1);
+        }
+      }
+    }
+    d.put("\n", 1);
     b.bad.push_back({static_cast<std::uint32_t>(b.lines + i), static_cast<std::uint32_t>(out_end),
-                     static_cast<std::uint32_t>(b.starts[i]),
-                     static_cast<std::uint16_t>(why == Failed::overlong ? 0 : length), why});
+                     static_cast<std::uint32_t>(d.size())});
   }
 
   // The day numbers of the batch's n lines (0: no real date), and with
@@ -356,21 +389,16 @@ class Parser {
 
   PrintMode print_;
   bool quiet_, strict_;
+  std::string example_;
 };
 
 // Writes the blocks' results and diagnostics in input order; the part of
 // whichever thread holds the next block in line, one at a time.
 class Writer {
  public:
-  explicit Writer()
+  Writer()
       : out_(STDOUT_FILENO), err_(STDERR_FILENO),
-        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {
-    // A date in the current form, for the malformed-line diagnostic; none
-    // when no text has the strict form (a pattern without its separator).
-    char example[TEMPRIX_DATE_TEXT_MAX];
-    TODATE(example, 150186);  // 25 December 1993
-    if (temprix_tojul_strict(example) != 0) example_ = example;
-  }
+        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {}
 
   void write(const Block &b) {
     if (b.first_of_input) line_base_ = 0, input_failed_ = false;
@@ -390,15 +418,20 @@ class Writer {
       // The block's results in one piece, written from the block when
       // large, then its diagnostics.
       put_results(b.out.data(), b.out.size());
-      for (const BadLine &bad : b.bad) diagnostic(b, bad);
+      std::size_t text = 0;  // diagnostic bytes written
+      for (const BadLine &bad : b.bad) {
+        diagnostic(b, bad, text);
+        text = bad.text_end;
+      }
     } else {
       // Each diagnostic after the results up to its own line, so that on
       // a terminal they show in the order of the lines.
-      std::size_t done = 0;  // result bytes written
+      std::size_t done = 0, text = 0;  // result and diagnostic bytes written
       for (const BadLine &bad : b.bad) {
         put_results(b.out.data() + done, bad.out_end - done);
         done = bad.out_end;
-        diagnostic(b, bad);
+        diagnostic(b, bad, text);
+        text = bad.text_end;
       }
       put_results(b.out.data() + done, b.out.size() - done);
     }
@@ -431,7 +464,9 @@ class Writer {
     if (out_to_terminal_) out_.flush();
   }
 
-  [[gnu::noinline]] void diagnostic(const Block &b, const BadLine &bad) {
+  // "NAME:LINE: " and the rest, which the parser wrote; `text_start` is
+  // where the rest starts among the block's diagnostics.
+  void diagnostic(const Block &b, const BadLine &bad, std::size_t text_start) {
     failed_ = true;
     err_.put(b.name, std::strlen(b.name));
     char *p = err_.reserve(24);
@@ -441,36 +476,12 @@ class Writer {
     p[k++] = ':';
     p[k++] = ' ';
     err_.commit(k);
-    if (bad.why == Failed::overlong) {
-      static constexpr char kWhat[] = "line is longer than ";
-      err_.put(kWhat, sizeof kWhat - 1);
-      err_.commit(put_decimal(err_.reserve(20), kMaxLine));
-      static constexpr char kUnit[] = " bytes";
-      err_.put(kUnit, sizeof kUnit - 1);
-    } else {
-      p = err_.reserve(quoted_capacity(bad.length));
-      err_.commit(quote_into(p, b.text() + bad.start, bad.length));
-      if (bad.why == Failed::not_a_date) {
-        static constexpr char kInvalid[] = " is not a valid date";
-        err_.put(kInvalid, sizeof kInvalid - 1);
-      } else {
-        static constexpr char kMalformed[] = " is malformed";
-        err_.put(kMalformed, sizeof kMalformed - 1);
-        if (!example_.empty()) {
-          static constexpr char kExpected[] = " (expected a date such as ";
-          err_.put(kExpected, sizeof kExpected - 1);
-          err_.put(example_.data(), example_.size());
-          err_.put(')');
-        }
-      }
-    }
-    err_.put('\n');
+    err_.put(b.diagnostics.data() + text_start, bad.text_end - text_start);
     if (err_to_terminal_) err_.flush();
   }
 
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
-  std::string example_;
   std::uint64_t line_base_ = 0;  // lines of the current input before the block
   bool input_failed_ = false;    // a read of the current input failed
   bool failed_ = false, read_failed_ = false;

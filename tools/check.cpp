@@ -97,11 +97,55 @@ class ByteBuffer {
 };
 
 // A line that gave no date, for its diagnostic.
+// Why a line gave no date; `written` once its diagnostic is in the block.
+enum class Refused : std::uint8_t { written, not_a_date, malformed, overlong };
+
+// A line that gave no date, for its diagnostic.  The parser writes the
+// diagnostic (all but "NAME:LINE: ") while the block's diagnostics stay
+// within kWrittenDiagnostics; beyond that it keeps the line's text and
+// reason for the writer, so that a block of refused lines costs 16 bytes a
+// line, not the diagnostic's length.
 struct BadLine {
-  std::uint32_t line;      // its index in the block
-  std::uint32_t out_end;   // the block's result bytes up to and including its own
-  std::uint32_t text_end;  // the block's diagnostic texts up to and including its own
+  std::uint32_t line;     // its index in the block
+  std::uint32_t out_end;  // the block's result bytes up to and including its own
+  std::uint32_t text;     // written: the end of its diagnostic among the block's;
+                          // otherwise the start of the line's text in the block
+  std::uint16_t length;   // of the line's text, when not written (at most kMaxLine)
+  Refused why;
 };
+static_assert(kMaxLine <= UINT16_MAX);
+constexpr std::size_t kWrittenDiagnostics = std::size_t{1} << 18;
+
+// What follows "NAME:LINE: " in a diagnostic, with its line end, into any
+// buffer with reserve, commit and put: the line's text quoted and why it
+// gave no date.  example: a date of the current form, or empty.
+template <class Sink>
+void put_diagnostic(Sink &sink, Refused why, const char *text, std::size_t length,
+                    const std::string &example) {
+  if (why == Refused::overlong) {
+    static constexpr char kWhat[] = "line is longer than ";
+    sink.put(kWhat, sizeof kWhat - 1);
+    sink.commit(put_decimal(sink.reserve(20), kMaxLine));
+    static constexpr char kUnit[] = " bytes\n";
+    sink.put(kUnit, sizeof kUnit - 1);
+    return;
+  }
+  sink.commit(quote_into(sink.reserve(quoted_capacity(length)), text, length));
+  if (why == Refused::not_a_date) {
+    static constexpr char kInvalid[] = " is not a valid date\n";
+    sink.put(kInvalid, sizeof kInvalid - 1);
+    return;
+  }
+  static constexpr char kMalformed[] = " is malformed";
+  sink.put(kMalformed, sizeof kMalformed - 1);
+  if (!example.empty()) {
+    static constexpr char kExpected[] = " (expected a date such as ";
+    sink.put(kExpected, sizeof kExpected - 1);
+    sink.put(example.data(), example.size());
+    sink.put(")", 1);
+  }
+  sink.put("\n", 1);
+}
 static_assert(BlockReader::kCapacity <= INT32_MAX, "line offsets are int32_t");
 
 // The lines the library reads in one call: a batch keeps the offsets and
@@ -258,6 +302,8 @@ class Parser {
     if (temprix_tojul_strict(example) != 0) example_ = example;
   }
 
+  const std::string &example() const noexcept { return example_; }
+
   // The most bytes put_result writes.
   static constexpr std::size_t kResultMax = TEMPRIX_DATE_TEXT_MAX > 9 ? TEMPRIX_DATE_TEXT_MAX : 9;
 
@@ -299,13 +345,7 @@ class Parser {
       std::size_t k = 0;
       if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0);
       b.out.commit(k);
-      static constexpr char kWhat[] = "line is longer than ";
-      b.diagnostics.put(kWhat, sizeof kWhat - 1);
-      b.diagnostics.commit(put_decimal(b.diagnostics.reserve(20), kMaxLine));
-      static constexpr char kUnit[] = " bytes\n";
-      b.diagnostics.put(kUnit, sizeof kUnit - 1);
-      b.bad.push_back({b.lines, static_cast<std::uint32_t>(b.out.size()),
-                       static_cast<std::uint32_t>(b.diagnostics.size())});
+      note(b, b.lines, b.out.size(), Refused::overlong, 0, 0);
       ++b.lines;
     }
   }
@@ -328,36 +368,26 @@ class Parser {
   }
 
   // Line i of the batch gave no date: its diagnostic, after out_end bytes
-  // of the block's results; all but the name and the line number, which
-  // the writer adds.
+  // of the block's results.
   [[gnu::noinline]] void note_refused(Block &b, std::size_t i, std::size_t out_end) const {
     const std::uint32_t length = b.lengths[i];
-    ByteBuffer &d = b.diagnostics;
-    if (length > kMaxLine) {
-      static constexpr char kWhat[] = "line is longer than ";
-      d.put(kWhat, sizeof kWhat - 1);
-      d.commit(put_decimal(d.reserve(20), kMaxLine));
-      static constexpr char kUnit[] = " bytes";
-      d.put(kUnit, sizeof kUnit - 1);
-    } else {
-      d.commit(quote_into(d.reserve(quoted_capacity(length)), b.text() + b.starts[i], length));
-      if (!strict_ || b.reasons[i] != TEMPRIX_STRICT_MALFORMED) {
-        static constexpr char kInvalid[] = " is not a valid date";
-        d.put(kInvalid, sizeof kInvalid - 1);
-      } else {
-        static constexpr char kMalformed[] = " is malformed";
-        d.put(kMalformed, sizeof kMalformed - 1);
-        if (!example_.empty()) {
-          static constexpr char kExpected[] = " (expected a date such as ";
-          d.put(kExpected, sizeof kExpected - 1);
-          d.put(example_.data(), example_.size());
-          d.put(")", 1);
-        }
-      }
+    const Refused why = length > kMaxLine ? Refused::overlong
+                        : strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Refused::malformed
+                                                                              : Refused::not_a_date;
+    note(b, b.lines + i, out_end, why, static_cast<std::size_t>(b.starts[i]),
+         why == Refused::overlong ? 0 : length);
+  }
+
+  void note(Block &b, std::size_t line, std::size_t out_end, Refused why, std::size_t start,
+            std::size_t length) const {
+    BadLine bad{static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(out_end),
+                static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length), why};
+    if (b.diagnostics.size() < kWrittenDiagnostics) {
+      put_diagnostic(b.diagnostics, why, b.text() + start, length, example_);
+      bad.text = static_cast<std::uint32_t>(b.diagnostics.size());
+      bad.why = Refused::written;
     }
-    d.put("\n", 1);
-    b.bad.push_back({static_cast<std::uint32_t>(b.lines + i), static_cast<std::uint32_t>(out_end),
-                     static_cast<std::uint32_t>(d.size())});
+    b.bad.push_back(bad);
   }
 
   // The day numbers of the batch's n lines (0: no real date), and with
@@ -389,15 +419,15 @@ class Parser {
 
   PrintMode print_;
   bool quiet_, strict_;
-  std::string example_;
+  std::string example_;  // a date of the current form; empty when none has it
 };
 
 // Writes the blocks' results and diagnostics in input order; the part of
 // whichever thread holds the next block in line, one at a time.
 class Writer {
  public:
-  Writer()
-      : out_(STDOUT_FILENO), err_(STDERR_FILENO),
+  explicit Writer(std::string example)
+      : example_(std::move(example)), out_(STDOUT_FILENO), err_(STDERR_FILENO),
         out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {}
 
   void write(const Block &b) {
@@ -419,10 +449,7 @@ class Writer {
       // large, then its diagnostics.
       put_results(b.out.data(), b.out.size());
       std::size_t text = 0;  // diagnostic bytes written
-      for (const BadLine &bad : b.bad) {
-        diagnostic(b, bad, text);
-        text = bad.text_end;
-      }
+      for (const BadLine &bad : b.bad) diagnostic(b, bad, text);
     } else {
       // Each diagnostic after the results up to its own line, so that on
       // a terminal they show in the order of the lines.
@@ -431,7 +458,6 @@ class Writer {
         put_results(b.out.data() + done, bad.out_end - done);
         done = bad.out_end;
         diagnostic(b, bad, text);
-        text = bad.text_end;
       }
       put_results(b.out.data() + done, b.out.size() - done);
     }
@@ -464,9 +490,9 @@ class Writer {
     if (out_to_terminal_) out_.flush();
   }
 
-  // "NAME:LINE: " and the rest, which the parser wrote; `text_start` is
-  // where the rest starts among the block's diagnostics.
-  void diagnostic(const Block &b, const BadLine &bad, std::size_t text_start) {
+  // "NAME:LINE: " and the rest, which the parser wrote (from text_start
+  // among the block's diagnostics) or which is written here.
+  void diagnostic(const Block &b, const BadLine &bad, std::size_t &text_start) {
     failed_ = true;
     err_.put(b.name, std::strlen(b.name));
     char *p = err_.reserve(24);
@@ -476,10 +502,16 @@ class Writer {
     p[k++] = ':';
     p[k++] = ' ';
     err_.commit(k);
-    err_.put(b.diagnostics.data() + text_start, bad.text_end - text_start);
+    if (bad.why == Refused::written) {
+      err_.put(b.diagnostics.data() + text_start, bad.text - text_start);
+      text_start = bad.text;
+    } else {
+      put_diagnostic(err_, bad.why, b.text() + bad.text, bad.length, example_);
+    }
     if (err_to_terminal_) err_.flush();
   }
 
+  std::string example_;  // as the parser's
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
   std::uint64_t line_base_ = 0;  // lines of the current input before the block
@@ -492,7 +524,7 @@ class Writer {
 int run_check(const Options &o) {
   const unsigned jobs = o.jobs != 0 ? o.jobs : available_cpus();
   const Parser parser(o);
-  Writer writer;
+  Writer writer(parser.example());
   Inputs inputs(o.operands);
   // Two blocks a thread: one being parsed while the other waits to be
   // written or filled.

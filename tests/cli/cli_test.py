@@ -40,6 +40,17 @@ MANY_ERR = "".join('{dir}/many.txt:%d: "2/30/93" is not a valid date\n' % (i + 1
 
 LONGEST = "9" * 4096  # the longest line accepted
 
+# Blocks of short refused lines, whose diagnostics outgrow what the parser
+# writes for a block itself (256 KiB): the writer writes the rest.
+REFUSED = 120_000
+REFUSED_KINDS = [("2/30/93", '"2/30/93" is not a valid date'),
+                 ("x", '"x" is malformed (expected a date such as 12/25/93)'),
+                 ("7" * 4097, "line is longer than 4096 bytes")]
+REFUSED_KIND = [2 if i % 10_000 == 9_999 else i % 2 for i in range(REFUSED)]
+REFUSED_TEXT = "".join(REFUSED_KINDS[k][0] + "\n" for k in REFUSED_KIND)
+REFUSED_ERR = "".join("{dir}/refused.txt:%d: %s\n" % (i + 1, REFUSED_KINDS[k][1])
+                      for i, k in enumerate(REFUSED_KIND))
+
 FILES = {
     "valid.txt": "12/25/93\n1/1/2000\n",
     "mixed.txt": "12/25/93\n2/30/93\n\n13/1/99\n1/1/2000\n",
@@ -51,6 +62,7 @@ FILES = {
     "huge_line.txt": "1" * 3_000_000 + "\n12/25/93\n" + "2" * 2_000_000,
     "many.txt": MANY_TEXT,
     "many_valid.txt": "12/25/93\n" * MANY,
+    "refused.txt": REFUSED_TEXT,
     "german.txt": "25.12.1993\n31.2.1993\n",
     "dmy.ini": "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n",
     "bad.ini": "[intl]\nsShortDate dd.MM.yyyy\n",
@@ -182,6 +194,8 @@ CASES = [
      '{dir}/strict.txt:4: "12-25-93" is malformed (expected a date such as 12/25/93)\n'
      '{dir}/strict.txt:5: "000000001225/93" is malformed (expected a date such as 12/25/93)\n'
      '{dir}/strict.txt:6: "2/30/93" is not a valid date\n', 1, {}),
+    ("check --jobs 2, blocks of refused lines", ["check", "--jobs", "2", "--strict", "{dir}/refused.txt"],
+     "0\n" * REFUSED, REFUSED_ERR, 1, {}),
     ("check --jobs 4, a write error among many blocks", ["check", "--jobs", "4", "{dir}/many_valid.txt"], None,
      "temprix: write error: No space left on device\n", 2, {"stdout_file": "/dev/full"}),
 

@@ -329,10 +329,14 @@ class Parser {
       // the common one does nothing but print.
       std::size_t k = 0;
       if (!quiet_) {
+        // In locals: the stores through `out` could change anything else.
         char *const out = b.out.reserve(n * kResultMax);
+        const std::int32_t *const days = b.days;
+        std::uint32_t *const ends = b.ends;
+        const PrintMode print = print_;
         for (std::size_t i = 0; i < n; ++i) {
-          k += put_result(out + k, b.days[i]);
-          b.ends[i] = static_cast<std::uint32_t>(k);
+          k += put_result(out + k, days[i], print);
+          ends[i] = static_cast<std::uint32_t>(k);
         }
       }
       for (std::size_t i = 0; i < n; ++i)
@@ -343,7 +347,7 @@ class Parser {
     }
     if (b.overlong_tail) {
       std::size_t k = 0;
-      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0);
+      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0, print_);
       b.out.commit(k);
       note(b, b.lines, b.out.size(), Refused::overlong, 0, 0);
       ++b.lines;
@@ -403,9 +407,9 @@ class Parser {
   // One line's result at p: the day number (0: none), or with --print
   // text the date printed again (empty: none), and a line end.  Writes at
   // most kResultMax bytes; returns how many.
-  std::size_t put_result(char *p, std::int32_t n) const noexcept {
+  static std::size_t put_result(char *p, std::int32_t n, PrintMode print) noexcept {
     std::size_t k;
-    if (print_ == PrintMode::number) {
+    if (print == PrintMode::number) {
       // TOJUL's results lie in [0, TEMPRIX_LAST_DAY]; 8 bytes are stored.
       k = put_day_number(p, static_cast<std::uint32_t>(n < 0 ? 0 : n));
     } else {

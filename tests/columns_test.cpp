@@ -441,7 +441,9 @@ TEST_F(Columns, StrictReasons) {
   }
 }
 
-// ---- The other directions ---------------------------------------------------
+// ---- The other directions -----------------------------------------------
+
+void expect_raw_conversions_match();
 
 TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
   const Setting settings[] = {{temprix_cases::kDefaults, 19},
@@ -477,6 +479,14 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
 }
 
 TEST_F(Columns, RawConversionsAreTheScalarOnes) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    SCOPED_TRACE(columns::kLevelNames[static_cast<int>(level)]);
+    expect_raw_conversions_match();
+  }
+}
+
+void expect_raw_conversions_match() {
   // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
   // what comes back and over parts off the calendar.
   std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
@@ -507,6 +517,15 @@ TEST_F(Columns, RawConversionsAreTheScalarOnes) {
         ds.push_back(static_cast<std::int16_t>(d));
         ys.push_back(static_cast<std::int16_t>(y));
       }
+  // And random parts over the whole 16-bit range, and near the calendar.
+  std::mt19937 rng(99);
+  for (int i = 0; i < 200000; ++i) {
+    const bool near = i % 2 == 0;
+    const auto any16 = [&] { return static_cast<std::int16_t>(rng() & 0xFFFF); };
+    ms.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 40) - 5) : any16());
+    ds.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 80) - 5) : any16());
+    ys.push_back(near ? static_cast<std::int16_t>(1570 + static_cast<int>(rng() % 9000)) : any16());
+  }
   std::vector<std::int32_t> out(ms.size());
   temprix_tojulian_array(ms.data(), ds.data(), ys.data(), ms.size(), out.data());
   for (std::size_t i = 0; i < ms.size(); ++i)

@@ -112,6 +112,7 @@ using Kernel = lanes::Lanes<Avx2>;
 
 }  // namespace
 
-Kernels avx2_kernels() noexcept { return {&Kernel::fixed, &Kernel::column}; }
+Kernels avx2_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
+          &lanes::parts_from_day_numbers<Avx2>}; }
 
 }  // namespace temprix::columns

@@ -119,6 +119,7 @@ using Kernel = lanes::Lanes<Avx512>;
 
 }  // namespace
 
-Kernels avx512_kernels() noexcept { return {&Kernel::fixed, &Kernel::column}; }
+Kernels avx512_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
+          &lanes::parts_from_day_numbers<Avx512>}; }
 
 }  // namespace temprix::columns

@@ -341,4 +341,55 @@ struct Lanes {
   }
 };
 
+// ---- The raw conversions over arrays ----------------------------------------
+// _TOJULIAN and _FROMJULIAN element by element, written without branches or
+// tables so that the compiler turns each loop into vector code for the
+// kernel file's instruction set (the file's options ask it to).  Tag is the
+// file's operations type, which keeps each instantiation private to it.
+
+// The formula of day_number_from_parts_formula (calendar.h): for accepted
+// parts (month >= 0, day >= 0, year >= 1582) every intermediate is
+// non-negative, so unsigned arithmetic gives the same quotients; rejected
+// lanes compute garbage that the select drops (unsigned: no overflow).
+template <class Tag>
+void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
+                            const std::int16_t *year, std::size_t count, std::int32_t *out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t mo = month[i], da = day[i], ye = year[i];
+    const bool accepted = (mo | da) >= 0 && ye >= 1582;
+    const std::uint32_t early = mo <= 2 ? 1u : 0u;  // January, February, month 0
+    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;      // [1581, 32767]
+    const std::uint32_t m = static_cast<std::uint32_t>(mo) + 12u * early - 3u;  // [0, 32764]
+    const std::uint32_t c = y / 100, ya = y - 100 * c;
+    const std::uint32_t n = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 +
+                            static_cast<std::uint32_t>(da);
+    out[i] = accepted ? static_cast<std::int32_t>(n) + kDayNumberOffset : 0;
+  }
+}
+
+// The steps of parts_from_day_number (calendar.h) with the table read
+// replaced by the formula's own steps 6 to 8 (kMarchDays is built from
+// them): on [0, TEMPRIX_LAST_DAY] every value is non-negative and below
+// 2^26, so unsigned arithmetic is exact; other day numbers give 0, 0, 0.
+template <class Tag>
+void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
+                            std::int16_t *day, std::int16_t *year) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t n = days[i];
+    const bool real = n >= 0 && n <= 11390164;
+    const std::uint32_t march_days = static_cast<std::uint32_t>(n) + 578041u;
+    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
+    const std::uint32_t julian = march_days + centuries - centuries / 4;
+    const std::uint32_t u = 4 * julian + 3;
+    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;  // 5 dd - 3, dd = day of the March year
+    const std::uint32_t mm = v / 153 + 1;              // [1, 12]
+    const std::uint32_t d = (v % 153) / 5 + 1;
+    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
+    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
+    day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
+    year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
+  }
+}
+
 }  // namespace temprix::columns::lanes

@@ -241,4 +241,31 @@ std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
   return read_records(data, width, count, out, reasons, strict_reader());
 }
 
+void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
+                                   std::size_t count, day_t *out) noexcept {
+  columns::Kernels storage;
+  const columns::Kernels *kernels = count != 0 ? active_kernels(storage) : nullptr;
+  if (kernels != nullptr) {
+    kernels->from_parts(month, day, year, count, out);
+  } else {
+    day_numbers_from_parts(month, day, year, count, out);
+  }
+}
+
+void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
+                                   part_t *day, part_t *year) noexcept {
+  // The kernels write all three arrays; with one of them NULL, the
+  // calendar's loop skips it.
+  columns::Kernels storage;
+  const columns::Kernels *kernels =
+      count != 0 && month != nullptr && day != nullptr && year != nullptr
+          ? active_kernels(storage)
+          : nullptr;
+  if (kernels != nullptr) {
+    kernels->from_days(days, count, month, day, year);
+  } else {
+    parts_from_day_numbers(days, count, month, day, year);
+  }
+}
+
 }  // namespace temprix

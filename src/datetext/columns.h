@@ -67,9 +67,16 @@ using ColumnKernel = KernelTally (*)(const char *data, const std::int32_t *offse
                                      std::size_t count, std::int32_t low, std::int32_t high,
                                      const LaneSettings &settings, std::int32_t *out,
                                      std::uint8_t *reasons);
+// _TOJULIAN and _FROMJULIAN over arrays, every output array given.
+using PartsKernel = void (*)(const std::int16_t *month, const std::int16_t *day,
+                             const std::int16_t *year, std::size_t count, std::int32_t *out);
+using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::int16_t *month,
+                            std::int16_t *day, std::int16_t *year);
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
+  PartsKernel from_parts;
+  DaysKernel from_days;
 };
 
 inline constexpr std::size_t kShortestShape = 6;          // "1/5/93"

@@ -399,6 +399,15 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
       EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
                                                 << " fixed, \"" << many[i] << "\"";
+    // ISO dates, in blocks of their own, under the year-first order.
+    apply({"yyyy-MM-dd", "-"});
+    const std::vector<std::string> iso(64, "1993-12-25");
+    const ColumnLayouts li(iso, 10);
+    const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
+    k.fixed(li.fixed.get(), li.width, iso.size(), year_first, out.data(), nullptr);
+    for (std::size_t i = 0; i + 16 < iso.size(); ++i)
+      EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i << "]";
+    apply(temprix_cases::kDefaults);
     std::fill(out.begin(), out.end(), -7);
     k.column(l.column.get(), l.offsets.data(), many.size(), 0, l.offsets.back(), settings,
              out.data(), nullptr);

@@ -10,9 +10,12 @@
 // (non-digits other than the NUL): two fields of one or two digits, each
 // followed by a separator, then a field of two or four digits, then the
 // end of the text or any non-digit ("12/25/93", "1/5/93", "12/5/1993",
-// "93-12-25", "25.12.1993x").  These are exactly the texts the scalar
+// "93-12-25", "25.12.1993x"), which are exactly the texts the scalar
 // scanner reads as a whole shape (scan_common_shape and scan_narrow_shape
-// in scan.h), so a lane gives the fields that scanner gives.  The strict
+// in scan.h), so a lane gives the fields that scanner gives; and, in
+// blocks where every text has it, the ISO shape "1993-12-25" (a
+// four-digit field, two two-digit ones, then a non-digit), which the
+// scanner reads field by field to the same values.  The strict
 // reading takes those of them whose separators are both the settings'
 // separator, that end right after the last field and, for the year-first
 // order, whose last field (the day) has two digits.  Every other text, and
@@ -97,7 +100,8 @@ struct Lanes {
     }
     V f0, f1, f2;
     M shape;
-    if (!two_digit_fields(words, safe, s, f0, f1, f2, shape))
+    if (!two_digit_fields(words, safe, s, f0, f1, f2, shape) &&
+        !four_digit_first(words, safe, s, f0, f1, f2, shape))
       any_field_widths(words, safe, s, f0, f1, f2, shape);
     finish(f0, f1, f2, shape, s, out, reasons, tally);
   }
@@ -150,6 +154,54 @@ struct Lanes {
     const V first_pair = Ops::template shr<16>(m1);
     f2 = Ops::select(four, Ops::add(Ops::mul_small(first_pair, 100), Ops::band(m2, low)),
                      first_pair);
+    return true;
+  }
+
+  // The shape of ISO dates, "1993-12-25": a four-digit field, a
+  // separator, two digits, a separator, two digits, then a non-digit, in
+  // every lane of the block, tested a word at a time as in
+  // two_digit_fields.  The scalar scanner reads such text field by field
+  // (scan_fields), with the same three values.  Returns false, with
+  // nothing written, when a lane that may load has another shape.
+  static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0,
+                               V &f1, V &f2, M &shape) {
+    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
+      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
+                     Ops::set1(static_cast<std::int32_t>(want)));
+    };
+    const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
+            d2 = Ops::digit_bytes(words[2]);
+    const V z1 = Ops::zero_bytes(words[1]);
+    // Characters 0-3 "dddd", 4-7 "?dd?" (separators neither digit nor
+    // NUL), 8-10 "dd" and a non-digit.
+    M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFFFFFFFFu), is(d1, 0xFFFFFFFFu, 0x00FFFF00u));
+    ok = Ops::mand(ok, Ops::mand(is(z1, 0xFF0000FFu, 0), is(d2, 0x00FFFFFFu, 0x0000FFFFu)));
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    shape = Ops::mand(safe, ok);
+    if (s.strict != 0) {
+      // Of the strict form only under the year-first order (a month or a
+      // day has at most two digits), with both separators the settings'
+      // and nothing after the last field.
+      if (s.order == 'M' || s.order == 'd') {
+        shape = Ops::mand(shape, Ops::mnot(shape));
+      } else {
+        const V separator = Ops::set1(s.separator);
+        const V sep0 = Ops::band(words[1], Ops::set1(0xFF));                         // 4
+        const V sep1 = Ops::band(Ops::template shr<24>(words[1]), Ops::set1(0xFF));  // 7
+        shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
+        shape = Ops::mand(shape, is(words[2], 0x00FF0000u, 0));
+      }
+    }
+    // Bytes 0-3 weighted 10, 1, 10, 1 give the two pairs of f0; bytes 4-7
+    // weighted 0, 10, 1, 0 the tens and the units of f1; bytes 8-11
+    // weighted 10, 1 f2.
+    const V low = Ops::set1(0xFFFF);
+    const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x010A010A);
+    const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x00010A00);
+    const V m2 = Ops::maddubs(Ops::sub_bytes(words[2], '0'), 0x0000010A);
+    f0 = Ops::add(Ops::mul_small(Ops::band(m0, low), 100), Ops::template shr<16>(m0));
+    f1 = Ops::add(Ops::band(m1, low), Ops::template shr<16>(m1));
+    f2 = Ops::band(m2, low);
     return true;
   }
 

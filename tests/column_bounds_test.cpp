@@ -69,13 +69,11 @@ TEST(ColumnBounds, NoReadPastTheLastText) {
         temprix_tojul_strict_fixed(data, length, count, out.data());
         // column: the same bytes as texts back to back, and the data
         // pointer at the page's end with the offsets counting up to 0.
-        for (std::size_t k = 0; k <= count; ++k)
-          offsets[k] = static_cast<std::int32_t>(k * length);
+        for (std::size_t k = 0; k <= count; ++k) offsets[k] = static_cast<std::int32_t>(k * length);
         temprix_tojul_column(data, offsets.data(), count, out.data());
         EXPECT_EQ(out[count - 1], want) << "column, length " << length;
         temprix_tojul_strict_column(data, offsets.data(), count, out.data());
-        temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(),
-                                           reasons.data());
+        temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(), reasons.data());
         ++runs;
       }
     }

@@ -398,7 +398,8 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     if (level == Level::avx512) k = columns::avx512_kernels();
 #endif
     ASSERT_NE(k.fixed, nullptr);
-    k.fixed(l.fixed.get(), l.width, many.size(), settings, out.data(), nullptr);
+    k.fixed(l.fixed.get(), l.width, many.size(), many.size() * l.width, settings, out.data(),
+            nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
       EXPECT_EQ(out[i], TOJUL(many[i].c_str()))
           << columns::kLevelNames[static_cast<int>(level)] << " fixed, \"" << many[i] << "\"";
@@ -407,7 +408,8 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     const std::vector<std::string> iso(64, "1993-12-25");
     const ColumnLayouts li(iso, 10);
     const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
-    k.fixed(li.fixed.get(), li.width, iso.size(), year_first, out.data(), nullptr);
+    k.fixed(li.fixed.get(), li.width, iso.size(), iso.size() * li.width, year_first, out.data(),
+            nullptr);
     for (std::size_t i = 0; i + 16 < iso.size(); ++i)
       EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i
                                 << "]";

@@ -321,7 +321,8 @@ struct Lanes {
   // widths get their lane offsets and length masks as constants.
   template <std::size_t Width>
   static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
-                                 const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+                                 std::size_t readable, const LaneSettings &s, std::int32_t *out,
+                                 std::uint8_t *reasons) {
     if constexpr (Width != 0) width = Width;
     KernelTally tally{0, 0};
     // Lane k's record starts k * width into the block: below 16 * 2^24.
@@ -334,7 +335,7 @@ struct Lanes {
     const V starts = Ops::load(lane_starts);
     const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
     const V lane_bytes = Ops::set1(kLaneBytes);
-    const std::size_t total = count * width;
+    const std::size_t total = readable;  // >= count * width
     std::size_t i = 0;
     for (; i + N <= count; i += N) {
       // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
@@ -355,14 +356,15 @@ struct Lanes {
   }
 
   static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
-                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+                           std::size_t readable, const LaneSettings &s, std::int32_t *out,
+                           std::uint8_t *reasons) {
     switch (width) {
       case 8:
-        return fixed_width<8>(data, width, count, s, out, reasons);  // "12/25/93"
+        return fixed_width<8>(data, width, count, readable, s, out, reasons);  // "12/25/93"
       case 10:
-        return fixed_width<10>(data, width, count, s, out, reasons);  // "12/25/1993"
+        return fixed_width<10>(data, width, count, readable, s, out, reasons);  // "12/25/1993"
       default:
-        return fixed_width<0>(data, width, count, s, out, reasons);
+        return fixed_width<0>(data, width, count, readable, s, out, reasons);
     }
   }
 

@@ -147,8 +147,8 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
     const std::size_t end = std::min(count, begin + kStretch);
     if (kernels != nullptr) {
       const columns::KernelTally tally =
-          kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
-                         reasons != nullptr ? reasons + begin : nullptr);
+          kernels->fixed(data + begin * width, width, end - begin, (count - begin) * width, lanes,
+                         out + begin, reasons != nullptr ? reasons + begin : nullptr);
       if (tally.left == 0) {
         zeros += tally.zeros;
         continue;

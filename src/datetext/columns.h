@@ -53,11 +53,13 @@ struct KernelTally {
   std::size_t left;
 };
 
-// Records of `width` bytes at data (count of them, count * width bytes);
-// called with width in [kShortestShape, kWidestRecord].
+// Records of `width` bytes at data (count of them), of which the
+// `readable` bytes from data on (at least count * width: the rest of the
+// caller's records) may be read; called with width in [kShortestShape,
+// kWidestRecord].
 using FixedKernel = KernelTally (*)(const char *data, std::size_t width, std::size_t count,
-                                    const LaneSettings &settings, std::int32_t *out,
-                                    std::uint8_t *reasons);
+                                    std::size_t readable, const LaneSettings &settings,
+                                    std::int32_t *out, std::uint8_t *reasons);
 // Texts data[offsets[i]] .. data[offsets[i + 1] - 1] for i < count, of
 // which only the bytes data[low] .. data[high - 1] may be read; 0 <= low <=
 // high.  Elements whose offsets leave that range or decrease get

@@ -4,6 +4,8 @@
 // machine runs, on the shared TOJUL table, on random mixes of dates, near
 // misses and garbage, and on exhaustive sweeps of the calendar.  Also the
 // bounds rules of the column layout and the strict reasons.
+#include "datetext/columns.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "datetext/columns.h"
 #include "support/column_layouts.h"
 #include "support/profile_fixture.h"
 
@@ -72,8 +73,8 @@ class TextMaker {
     int year = pick(0, 99999);
     for (int d = year_digits; d < 5; ++d) year /= 10;
     const char s0 = separator(), s1 = pick(0, 3) == 0 ? separator() : s0;
-    std::string t = field(a, pick(0, 1) == 0) + s0 + field(b, pick(0, 1) == 0) + s1 +
-                    padded(year, year_digits);
+    std::string t =
+        field(a, pick(0, 1) == 0) + s0 + field(b, pick(0, 1) == 0) + s1 + padded(year, year_digits);
     if (pick(0, 7) == 0) t += tail();
     // Some with the order of the fields turned around.
     if (pick(0, 2) == 0) t = padded(year, year_digits) + s0 + field(b, true) + s1 + field(a, true);
@@ -131,11 +132,10 @@ struct Setting {
 // Every order letter, one- and two-digit fields, two- and four-digit
 // years, and the three kinds of base year.
 constexpr Setting kSettings[] = {
-    {temprix_cases::kDefaults, 19},      {{"MM/dd/yyyy", "/"}, 19},
-    {{"M/d/yy", "/"}, 20},               {{"dd.MM.yyyy", "."}, 19},
-    {{"dd.MM.yy", "."}, 15},             {{"yyyy-MM-dd", "-"}, 19},
-    {{"yy-MM-dd", "-"}, 99},             {{"MM/dd/yy", ""}, 19},
-    {{"MM/dd/yy", "-"}, 19},             {{"mm/dd/yy", "/"}, 19},
+    {temprix_cases::kDefaults, 19}, {{"MM/dd/yyyy", "/"}, 19}, {{"M/d/yy", "/"}, 20},
+    {{"dd.MM.yyyy", "."}, 19},      {{"dd.MM.yy", "."}, 15},   {{"yyyy-MM-dd", "-"}, 19},
+    {{"yy-MM-dd", "-"}, 99},        {{"MM/dd/yy", ""}, 19},    {{"MM/dd/yy", "-"}, 19},
+    {{"mm/dd/yy", "/"}, 19},
 };
 
 TEST_F(Columns, SharedTableAtEveryLevel) {
@@ -262,16 +262,18 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
     for (const Row &row : rows) {
       std::vector<std::int32_t> out(20, -7);
       std::vector<std::uint8_t> reasons(20, 0xEE);
-      const std::size_t zeros = temprix_tojul_strict_column_reason(
-          data.get(), row.offsets.data(), 20, out.data(), reasons.data());
+      const std::size_t zeros = temprix_tojul_strict_column_reason(data.get(), row.offsets.data(),
+                                                                   20, out.data(), reasons.data());
       std::vector<std::int32_t> plain(20, -7);
       EXPECT_EQ(temprix_tojul_column(data.get(), row.offsets.data(), 20, plain.data()), zeros)
           << row.what;
       EXPECT_EQ(zeros, row.bad.size()) << row.what;
       for (int i = 0; i < 20; ++i) {
         const bool bad = std::find(row.bad.begin(), row.bad.end(), i) != row.bad.end();
-        EXPECT_EQ(out[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
-        EXPECT_EQ(plain[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
+        EXPECT_EQ(out[static_cast<std::size_t>(i)], bad ? 0 : 150186)
+            << row.what << " [" << i << "]";
+        EXPECT_EQ(plain[static_cast<std::size_t>(i)], bad ? 0 : 150186)
+            << row.what << " [" << i << "]";
         EXPECT_EQ(reasons[static_cast<std::size_t>(i)],
                   bad ? TEMPRIX_STRICT_MALFORMED : TEMPRIX_STRICT_OK)
             << row.what << " [" << i << "]";
@@ -351,7 +353,8 @@ void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
       texts.push_back(print(f, 13, 1, year));
       last_year = year;
     }
-    expect_all_levels_match(texts, 12, describe(f.settings) + ", years from " + std::to_string(from));
+    expect_all_levels_match(texts, 12,
+                            describe(f.settings) + ", years from " + std::to_string(from));
     if (::testing::Test::HasFailure()) return;
   }
   // The sweep's bounds: the real dates of 1000 to 9999 (or the sampled
@@ -376,8 +379,8 @@ TEST_F(Columns, FourDigitYearDatesYearFirst) {
 // The kernels take the common shapes themselves: were they to leave every
 // lane to the scalar reader, the comparisons above could not tell.
 TEST_F(Columns, KernelsDecideTheCommonShapes) {
-  const char *const texts[] = {"12/25/93", "2/30/93", "1/5/1993", "25.12.93", "9-9-99",
-                               "12/25/1581", "00/00/00", "12/5/93x"};
+  const char *const texts[] = {"12/25/93", "2/30/93",    "1/5/1993", "25.12.93",
+                               "9-9-99",   "12/25/1581", "00/00/00", "12/5/93x"};
   for (Level level : available_levels()) {
     if (level == Level::portable) continue;
     ASSERT_TRUE(columns::force_level(level));
@@ -395,16 +398,28 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     if (level == Level::avx512) k = columns::avx512_kernels();
 #endif
     ASSERT_NE(k.fixed, nullptr);
-    k.fixed(l.fixed.get(), l.width, many.size(), settings, out.data(), nullptr);
+    k.fixed(l.fixed.get(), l.width, many.size(), many.size() * l.width, settings, out.data(),
+            nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
-      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
-                                                << " fixed, \"" << many[i] << "\"";
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str()))
+          << columns::kLevelNames[static_cast<int>(level)] << " fixed, \"" << many[i] << "\"";
+    // ISO dates, in blocks of their own, under the year-first order.
+    apply({"yyyy-MM-dd", "-"});
+    const std::vector<std::string> iso(64, "1993-12-25");
+    const ColumnLayouts li(iso, 10);
+    const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
+    k.fixed(li.fixed.get(), li.width, iso.size(), iso.size() * li.width, year_first, out.data(),
+            nullptr);
+    for (std::size_t i = 0; i + 16 < iso.size(); ++i)
+      EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i
+                                << "]";
+    apply(temprix_cases::kDefaults);
     std::fill(out.begin(), out.end(), -7);
     k.column(l.column.get(), l.offsets.data(), many.size(), 0, l.offsets.back(), settings,
              out.data(), nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
-      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
-                                                << " column, \"" << many[i] << "\"";
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str()))
+          << columns::kLevelNames[static_cast<int>(level)] << " column, \"" << many[i] << "\"";
   }
 }
 
@@ -441,7 +456,9 @@ TEST_F(Columns, StrictReasons) {
   }
 }
 
-// ---- The other directions ---------------------------------------------------
+// ---- The other directions -----------------------------------------------
+
+void expect_raw_conversions_match();
 
 TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
   const Setting settings[] = {{temprix_cases::kDefaults, 19},
@@ -450,8 +467,9 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
                               {{"M/d/yy", "/"}, 19}};
   // Every day number of 1582 to 2350, every 101st after it, the last, and
   // the out-of-range ones around both ends.
-  std::vector<std::int32_t> days = {-2147483647 - 1, -2, -1, TEMPRIX_LAST_DAY,
-                                    TEMPRIX_LAST_DAY + 1, TEMPRIX_LAST_DAY + 2, 2147483647};
+  std::vector<std::int32_t> days = {
+      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
+      TEMPRIX_LAST_DAY + 2, 2147483647};
   for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? 1 : 101) days.push_back(n);
   for (const Setting &s : settings) {
     apply(s.settings);
@@ -477,6 +495,14 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
 }
 
 TEST_F(Columns, RawConversionsAreTheScalarOnes) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    SCOPED_TRACE(columns::kLevelNames[static_cast<int>(level)]);
+    expect_raw_conversions_match();
+  }
+}
+
+void expect_raw_conversions_match() {
   // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
   // what comes back and over parts off the calendar.
   std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
@@ -507,6 +533,15 @@ TEST_F(Columns, RawConversionsAreTheScalarOnes) {
         ds.push_back(static_cast<std::int16_t>(d));
         ys.push_back(static_cast<std::int16_t>(y));
       }
+  // And random parts over the whole 16-bit range, and near the calendar.
+  std::mt19937 rng(99);
+  for (int i = 0; i < 200000; ++i) {
+    const bool near = i % 2 == 0;
+    const auto any16 = [&] { return static_cast<std::int16_t>(rng() & 0xFFFF); };
+    ms.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 40) - 5) : any16());
+    ds.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 80) - 5) : any16());
+    ys.push_back(near ? static_cast<std::int16_t>(1570 + static_cast<int>(rng() % 9000)) : any16());
+  }
   std::vector<std::int32_t> out(ms.size());
   temprix_tojulian_array(ms.data(), ds.data(), ys.data(), ms.size(), out.data());
   for (std::size_t i = 0; i < ms.size(); ++i)

@@ -16,9 +16,11 @@ import datetime
 import os
 import pty
 import random
+import select
 import subprocess
 import sys
 import tempfile
+import time
 
 MAX_LINE = 4096
 
@@ -123,6 +125,29 @@ def on_terminal(tool, args, path):
     return shown.replace(b"\r\n", b"\n"), p.wait(timeout=600)
 
 
+def typed_at_terminal(tool, jobs):
+    """Whether a line typed at a terminal is answered before the input
+    ends: writes one line to the tool's terminal, waits up to 20 seconds
+    for its result, then ends the input (^D)."""
+    master, slave = pty.openpty()
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+    p = subprocess.Popen([tool, "check", "--jobs", jobs], stdin=slave, stdout=slave, stderr=slave,
+                         env=env)
+    os.close(slave)
+    os.write(master, b"12/25/93\n")
+    shown = b""
+    deadline = time.monotonic() + 20
+    while b"150186" not in shown and time.monotonic() < deadline:
+        ready, _, _ = select.select([master], [], [], 0.5)
+        if ready:
+            shown += os.read(master, 4096)
+    answered = b"150186" in shown
+    os.write(master, b"\x04")
+    status = p.wait(timeout=60)
+    os.close(master)
+    return answered and status == 0
+
+
 def main():
     tool = os.path.abspath(sys.argv[1])
     count = int(os.environ.get("TEMPRIX_JOBS_TEST_LINES", "2000000"))
@@ -183,6 +208,10 @@ def main():
             if on_terminal(tool, ["check", "--jobs", jobs], terminal) != (want, 1):
                 failures += 1
                 print("FAIL --jobs %s on a terminal: results and diagnostics out of order" % jobs)
+        for jobs in ("1", "8"):
+            if not typed_at_terminal(tool, jobs):
+                failures += 1
+                print("FAIL --jobs %s: a line typed at a terminal is not answered at once" % jobs)
     print("%d lines; %s" % (len(chosen), "all runs agree" if failures == 0 else "%d failures" % failures))
     return 1 if failures else 0
 

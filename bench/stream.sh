@@ -9,8 +9,10 @@
 #   - wc -l FILE, the limit of reading the file once
 # and prints lines per second for each and the ratios, with the load
 # average before and after (other work on the machine slows the threads
-# most).  Each figure is the best of three runs.  Not part of the test run:
-# it takes about half a minute.
+# most).  Each figure is the best of seven runs (three for date -f): on a
+# shared machine a run of eight threads varies by a factor of two or more
+# from one moment to the next.  Not part of the test run: it takes about
+# half a minute.
 #
 # Usage: bench/stream.sh [BUILD_DIR]     (default build/bench, Release)
 #        TEMPRIX_BENCH_LINES=N bench/stream.sh   for another file size
@@ -43,10 +45,11 @@ awk -v n="$lines" 'BEGIN {
 }' > "$tmp/dates.txt"
 head -n "$date_lines" "$tmp/dates.txt" > "$tmp/dates_head.txt"
 
-# Seconds (with nanoseconds) of the best of three runs of a command.
-best_of_three() {
-  local best="" t0 t1 s
-  for _ in 1 2 3; do
+# Nanoseconds of the best of N runs of a command: best_of N COMMAND...
+best_of() {
+  local best="" t0 t1 s runs=$1
+  shift
+  for _ in $(seq "$runs"); do
     t0=$(date +%s%N)
     "$@" > /dev/null 2>&1 || true   # invalid dates make both tools exit 1
     t1=$(date +%s%N)
@@ -69,11 +72,11 @@ sum8=$(sums --jobs 8)
 [ "$sum1" = "$sum8" ] || { echo "temprix check --jobs 8 differs from --jobs 1" >&2; exit 1; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-ns_tool=$(LC_ALL=C best_of_three "$tool" check --no-locale --jobs 1 "$tmp/dates.txt")
-ns_tool8=$(LC_ALL=C best_of_three "$tool" check --no-locale --jobs 8 "$tmp/dates.txt")
-ns_date=$(LC_ALL=C best_of_three date -f "$tmp/dates_head.txt" +%F)
-ns_date_utc=$(LC_ALL=C TZ=UTC best_of_three date -f "$tmp/dates_head.txt" +%F)
-ns_wc=$(LC_ALL=C best_of_three wc -l "$tmp/dates.txt")
+ns_tool=$(LC_ALL=C best_of 7 "$tool" check --no-locale --jobs 1 "$tmp/dates.txt")
+ns_tool8=$(LC_ALL=C best_of 7 "$tool" check --no-locale --jobs 8 "$tmp/dates.txt")
+ns_date=$(LC_ALL=C best_of 3 date -f "$tmp/dates_head.txt" +%F)
+ns_date_utc=$(LC_ALL=C TZ=UTC best_of 3 date -f "$tmp/dates_head.txt" +%F)
+ns_wc=$(LC_ALL=C best_of 7 wc -l "$tmp/dates.txt")
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 rate() { echo $(( $1 * 1000000000 / $2 )); }   # lines, ns -> lines per second

@@ -95,8 +95,11 @@ RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, st
     got += static_cast<std::size_t>(n);
   }
   const bool at_end = got < wanted;
-  const std::size_t range_end = lead + length;  // in the buffer
-  if (got < range_end) return f;  // the file is shorter than it was
+  std::size_t range_end = lead + length;  // in the buffer
+  if (got < range_end) {  // the file is shorter than it was: it ends here
+    if (got <= lead) return f;
+    range_end = got;
+  }
   // The first line that starts in the range.
   std::size_t first = 0;
   if (lead != 0) {

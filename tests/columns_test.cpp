@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -284,6 +285,13 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
 
 // ---- Exhaustive sweeps ------------------------------------------------------
 
+// Under valgrind (scripts/memcheck.sh sets TEMPRIX_TESTS_UNDER_MEMCHECK) the
+// sweeps take every 41st year (every 997th past 9999), one base century and
+// every 5th day number:
+// memcheck looks for memory errors, which a sample shows as well, and the
+// full sweeps run natively and under the sanitizers.
+bool sampled() { return std::getenv("TEMPRIX_TESTS_UNDER_MEMCHECK") != nullptr; }
+
 // Texts of one format, printed from month, day and year.
 struct SweepFormat {
   temprix_cases::Settings settings;
@@ -316,6 +324,7 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
     ASSERT_EQ(texts.size(), 14u * 33u * 100u);
     apply(f.settings);
     for (int century : {15, 19, 20, 99}) {
+      if (sampled() && century != 19) continue;
       SETBASEYEAR(static_cast<std::int16_t>(century));
       expect_all_levels_match(texts, texts.front().size() + 1,
                               describe(f.settings) + ", century " + std::to_string(century));
@@ -331,8 +340,10 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
 // 32767 every 97th year.  In stretches of 500 years, so that no layout
 // grows large.
 void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
-  const auto swept = [every_year](int year) {
-    if (year > 9999) return year % 97 == 0 || year == 32767;
+  const bool sample = sampled();
+  const auto swept = [every_year, sample](int year) {
+    if (year > 9999) return year % (sample ? 997 : 97) == 0 || year == 32767;
+    if (sample) return year % 41 == 0 || year == 1582 || year == 9999;
     return every_year || year <= 1100 || (year >= 1550 && year <= 2150) || year >= 9900 ||
            year % 13 == 0;
   };
@@ -360,7 +371,7 @@ void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
   // The sweep's bounds: the real dates of 1000 to 9999 (or the sampled
   // ones) and the sampled years after.
   EXPECT_EQ(last_year, 32767);
-  EXPECT_GT(dates, (every_year ? 9000u : 1200u) * 365u);
+  EXPECT_GT(dates, (sample ? 200u : every_year ? 9000u : 1200u) * 365u);
 }
 
 TEST_F(Columns, EveryFourDigitYearDateMonthFirst) {
@@ -506,7 +517,8 @@ void expect_raw_conversions_match() {
   // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
   // what comes back and over parts off the calendar.
   std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
-  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; ++n) days.push_back(n);
+  const std::int32_t step = sampled() ? 5 : 1;
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += step) days.push_back(n);
   const std::size_t count = days.size();
   std::vector<std::int16_t> month(count), day(count), year(count);
   temprix_fromjulian_array(days.data(), count, month.data(), day.data(), year.data());

@@ -434,6 +434,53 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
   }
 }
 
+// The examples in temprix.h and docs/columns.md, as written there.
+TEST_F(Columns, TheDocumentedExamples) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    SCOPED_TRACE(columns::kLevelNames[static_cast<int>(level)]);
+    std::int32_t out[3] = {-7, -7, -7};
+    const char data[] = "12/25/932/30/93";
+    const std::int32_t offsets[] = {0, 8, 15};
+    EXPECT_EQ(temprix_tojul_column(data, offsets, 2, out), 1u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(temprix_tojul_fixed("12/25/9312/26/93", 8, 2, out), 0u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 150187);
+    const char *texts[] = {"12/25/93", nullptr};
+    EXPECT_EQ(temprix_tojul_array(texts, 2, out), 1u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    const char strict_data[] = "12/25/9312-25-932/30/93";
+    const std::int32_t strict_offsets[] = {0, 8, 16, 23};
+    std::uint8_t reasons[3] = {0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(temprix_tojul_strict_column_reason(strict_data, strict_offsets, 3, out, reasons), 2u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(reasons[0], TEMPRIX_STRICT_OK);
+    EXPECT_EQ(reasons[1], TEMPRIX_STRICT_MALFORMED);
+    EXPECT_EQ(reasons[2], TEMPRIX_STRICT_NOT_A_DATE);
+    const std::int32_t days[] = {150186, -1, 152384};
+    char printed[3 * (TEMPRIX_DATE_TEXT_MAX - 1)];
+    std::int32_t printed_offsets[4] = {-7, -7, -7, -7};
+    EXPECT_EQ(temprix_todate_column(days, 3, printed, printed_offsets), 16u);
+    EXPECT_EQ(std::string(printed, 16), "12/25/9301/01/00");
+    EXPECT_EQ(std::vector<std::int32_t>(printed_offsets, printed_offsets + 4),
+              (std::vector<std::int32_t>{0, 8, 8, 16}));
+    const std::int16_t month[] = {12, 13}, day[] = {25, 1}, year[] = {1993, 1999};
+    temprix_tojulian_array(month, day, year, 2, out);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 152384);
+    const std::int32_t two_days[] = {152384, -1};
+    std::int16_t m[2], d[2], y[2];
+    temprix_fromjulian_array(two_days, 2, m, d, y);
+    EXPECT_EQ(std::vector<std::int16_t>({m[0], d[0], y[0], m[1], d[1], y[1]}),
+              (std::vector<std::int16_t>{1, 1, 2000, 0, 0, 0}));
+  }
+}
+
 // ---- The strict reason ----------------------------------------------------
 
 TEST_F(Columns, StrictReasons) {

@@ -326,8 +326,11 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
     for (int century : {15, 19, 20, 99}) {
       if (sampled() && century != 19) continue;
       SETBASEYEAR(static_cast<std::int16_t>(century));
-      expect_all_levels_match(texts, texts.front().size() + 1,
-                              describe(f.settings) + ", century " + std::to_string(century));
+      // Records of exactly the text's width (texts of other widths are
+      // cut to it) and one byte wider.
+      for (std::size_t width : {texts.front().size(), texts.front().size() + 1})
+        expect_all_levels_match(texts, width,
+                                describe(f.settings) + ", century " + std::to_string(century));
     }
   }
 }

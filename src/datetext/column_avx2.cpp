@@ -93,6 +93,15 @@ struct Avx2 {
   [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
     return _mm256_cmpgt_epi8(spread, _mm256_set1_epi32(0x03020100 + 0x04040404 * k));
   }
+  // Eight 8-byte records at p: the even words (characters 0-3) and the odd
+  // ones (4-7), the 64-bit halves put back in record order.
+  [[gnu::always_inline]] static inline void load_eights(const char *p, V (&words)[3]) {
+    const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    const __m256 b =
+        _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32)));
+    words[0] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+    words[1] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
+  }
   // Each lane's 16 bytes as words: texts k and k + 4 share a load of 256
   // bits, and a 4 x 4 transpose in each half gives word j of texts 0-3 and
   // 4-7 in lane order.

@@ -96,6 +96,14 @@ struct Avx512 {
     return _mm512_movm_epi8(
         _mm512_cmpgt_epi8_mask(spread, _mm512_set1_epi32(0x03020100 + 0x04040404 * k)));
   }
+  // Sixteen 8-byte records at p: the even words (characters 0-3) and the
+  // odd ones (4-7).
+  [[gnu::always_inline]] static inline void load_eights(const char *p, V (&words)[3]) {
+    const V a = _mm512_loadu_si512(p), b = _mm512_loadu_si512(p + 64);
+    const V even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    words[0] = _mm512_permutex2var_epi32(a, even, b);
+    words[1] = _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b);
+  }
   // Each lane's 16 bytes as words: texts k, k + 4, k + 8 and k + 12 share
   // a load of 512 bits, and a 4 x 4 transpose in each quarter gives word j
   // of every text in lane order.

@@ -47,6 +47,7 @@ namespace temprix::columns::lanes {
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
 //   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
+//   load_eights(p, words[2]): N records of 8 bytes at p, words 0 and 1
 //   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
 //   bytes_below
 // mul_small(a, k) is exact when a and k are both in [0, 32767].
@@ -55,6 +56,9 @@ struct Lanes {
   using V = typename Ops::V;
   using M = typename Ops::M;
   static constexpr int N = Ops::kLanes;
+  static constexpr unsigned kAllLanes = (1u << N) - 1u;  // N <= 16
+  alignas(64) static constexpr std::int32_t kLaneIndex[16] = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                              8, 9, 10, 11, 12, 13, 14, 15};
 
   // Character j (a compile-time constant) of each lane.
   template <int J>
@@ -84,7 +88,7 @@ struct Lanes {
                                                   std::uint8_t *reasons, KernelTally &tally) {
     V words[3];
     const unsigned take = Ops::bits(safe);
-    if (take == (N == 32 ? ~0u : (1u << N) - 1u)) [[likely]] {
+    if (take == kAllLanes) [[likely]] {
       Ops::load_words([&](int k) { return base + start(k); }, words);
     } else {
       const char *texts[static_cast<std::size_t>(N)];
@@ -96,6 +100,26 @@ struct Lanes {
       const V spread = Ops::spread_low_byte(length);
       for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
     }
+    decide(words, safe, s, out, reasons, tally);
+  }
+
+  // N texts of exactly 8 bytes back to back at p (N * 8 bytes, all
+  // readable): "12/25/93" records and such columns.  Two or four plain
+  // loads and a split of even and odd words give characters 0-3 and 4-7 of
+  // each lane; characters 8 and on are the NUL after the text.
+  [[gnu::always_inline]] static inline void block_of_eights(const char *p, const LaneSettings &s,
+                                                            std::int32_t *out,
+                                                            std::uint8_t *reasons,
+                                                            KernelTally &tally) {
+    V words[3];
+    Ops::load_eights(p, words);
+    words[2] = Ops::zero();
+    decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+  }
+
+  [[gnu::always_inline]] static inline void decide(const V (&words)[3], M safe,
+                                                   const LaneSettings &s, std::int32_t *out,
+                                                   std::uint8_t *reasons, KernelTally &tally) {
     V f0, f1, f2;
     M shape;
     if (!two_digit_fields(words, safe, s, f0, f1, f2, shape) &&
@@ -338,11 +362,16 @@ struct Lanes {
     const std::size_t total = readable;  // >= count * width
     std::size_t i = 0;
     for (; i + N <= count; i += N) {
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      if constexpr (Width == 8) {
+        // Whole records, each read exactly: inside the caller's bytes.
+        block_of_eights(data + i * width, s, out + i, lane_reasons, tally);
+        continue;
+      }
       // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
       const std::size_t left = total - i * width;
       const std::int32_t limit = left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
       const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
-      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
       // Records of 11 bytes or more hold every character a shape looks
       // at, so a NUL in them ends the text by itself.
       if (width >= 11) {
@@ -378,16 +407,25 @@ struct Lanes {
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - kLaneBytes);
     std::size_t i = 0;
+    const V eights = Ops::mul_small(Ops::load(kLaneIndex), 8);  // 0, 8, 16, ...
     for (; i + N <= count; i += N) {
       const V start = Ops::load(offsets + i);
       const V end = Ops::load(offsets + i + 1);
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      // Texts of 8 bytes back to back, all inside [low, high): one block.
+      const std::int32_t first = offsets[i];
+      if (first >= low && high - first >= 8 * N &&
+          Ops::bits(Ops::mand(Ops::eq(start, Ops::add(Ops::set1(first), eights)),
+                              Ops::eq(end, Ops::add(start, Ops::set1(8))))) == kAllLanes) {
+        block_of_eights(data + first, s, out + i, lane_reasons, tally);
+        continue;
+      }
       M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
       safe = Ops::mand(
           safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
       block<true>(
           data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
-          Ops::sub(end, start), safe, s, out + i, reasons != nullptr ? reasons + i : nullptr,
-          tally);
+          Ops::sub(end, start), safe, s, out + i, lane_reasons, tally);
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
     return tally;

@@ -1,8 +1,9 @@
 // The streaming check: one result a line for every line of the files (or
 // of standard input), and a diagnostic for each line that names no real
 // date.  Input is read in blocks of whole lines, each block's lines are
-// read by the library in one call and formatted into the block's own
-// buffers on one of --jobs threads, and the blocks are written in input
+// read by the library a batch at a time (one call a batch) and formatted
+// into the block's own buffers on one of --jobs threads, and the blocks
+// are written in input
 // order, so the output does not depend on the number of threads.  Reads
 // the library's settings, never writes them: the library itself says why
 // a strict reading failed.

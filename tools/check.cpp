@@ -3,10 +3,9 @@
 // date.  Input is read in blocks of whole lines, each block's lines are
 // read by the library a batch at a time (one call a batch) and formatted
 // into the block's own buffers on one of --jobs threads, and the blocks
-// are written in input
-// order, so the output does not depend on the number of threads.  Reads
-// the library's settings, never writes them: the library itself says why
-// a strict reading failed.
+// are written in input order, so the output does not depend on the number
+// of threads.  Reads the library's settings, never writes them: the
+// library itself says why a strict reading failed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,18 +1,14 @@
-// Large-block input and output for the streaming check: a line reader over
-// a file descriptor and a block writer to one.  Each holds one fixed buffer
-// for its whole life, so memory stays constant whatever the input size, and
-// a system call moves a whole block, never a line.  No shared state.
+// Large-block input and output for the streaming check: a reader of blocks
+// of whole lines from a file descriptor and a block writer to one.  Each
+// holds one fixed buffer for its whole life, so memory stays constant
+// whatever the input size, and a system call moves a whole block, never a
+// line.  No shared state.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace temprix_cli {
 
@@ -39,6 +35,11 @@ class BlockWriter {
   void commit(std::size_t n) noexcept { length_ += n; }
 
   void put(const char *text, std::size_t n) {
+    if (n >= kCapacity / 4) {  // large: written from where it is, after what is held
+      flush();
+      write_all(fd_, text, n);
+      return;
+    }
     while (n > 0) {
       const std::size_t room = kCapacity - length_;
       const std::size_t part = n < room ? n : room;
@@ -67,115 +68,58 @@ class BlockWriter {
   std::size_t length_ = 0;
 };
 
-// Splits the bytes of a file descriptor into lines ended by LF or CRLF (the
-// last line may lack its end) and hands each to a callback as a
-// NUL-terminated text in the reader's buffer, line end removed.  The text
-// is valid until the callback returns.
-class LineReader {
+// Reads a file descriptor in blocks of whole lines (ended by LF; the last
+// line of the input may lack its end), for the check to split and parse
+// elsewhere.  The bytes of a line that cannot fit a block are not kept: a
+// line of more than kMaxLine + 1 bytes before its LF (a CR may follow the
+// last byte kept) is marked at the end of its block and skipped up to its
+// LF.  Holds at most kMaxLine + 1 bytes of its own between blocks.
+class BlockReader {
  public:
-  static constexpr std::size_t kBlock = std::size_t{1} << 20;  // 1 MiB per read
+  // The input bytes of a block, and the size of a buffer that holds one.
+  static constexpr std::size_t kBlock = std::size_t{1} << 18;  // 256 KiB
+  static constexpr std::size_t kCapacity = kBlock + kMaxLine + 3;
 
-  LineReader() : buffer_(new char[kBlock + kMaxLine + 2]) {}
+  struct Fill {
+    std::size_t size = 0;        // bytes of whole lines at the buffer's start
+    bool overlong_tail = false;  // then one line longer than kMaxLine, not held
+    bool end = false;            // the input has ended (after these lines)
+    int error = 0;               // the errno of a failed read (after these lines)
+  };
 
-  // on_line(char *text, std::size_t length, long line_number) for each line
-  // of at most kMaxLine bytes; on_overlong(long line_number) for a longer
-  // one, whose bytes are skipped.  Returns 0, or the errno of a failed
-  // read (the lines before it have been handed on).
-  template <class OnLine, class OnOverlong>
-  int read_lines(int fd, OnLine &&on_line, OnOverlong &&on_overlong);
+  explicit BlockReader(int fd) : fd_(fd), carry_(new char[kMaxLine + 2]) {}
+
+  // Fills `buffer` (kCapacity bytes) with the next lines.  After a Fill
+  // with `end` or `error` set, nothing more is read.  A read that returns
+  // less than asked for (a pipe, a terminal) hands on what it has as soon
+  // as that holds a whole line and no more input is waiting, so lines
+  // typed at a terminal are answered at once.
+  Fill fill(char *buffer);
 
  private:
   static long read_some(int fd, char *into, std::size_t n);  // -errno on error
+  static bool input_waiting(int fd);
 
-  std::unique_ptr<char[]> buffer_;
+  int fd_;
+  std::unique_ptr<char[]> carry_;  // the start of a line the last block cut
+  std::size_t carry_length_ = 0;
+  bool skipping_ = false;          // inside an over-long line, up to its LF
 };
 
-// Bit i set for each LF among the 64 bytes at p.
-inline std::uint64_t line_feeds_64(const char *p) noexcept {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  std::uint64_t mask = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    mask |= static_cast<std::uint64_t>(bits) << (16 * i);
-  }
-  return mask;
-#else
-  std::uint64_t mask = 0;
-  for (unsigned i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\n') << i;
-  return mask;
-#endif
-}
-
-// The same for the n < 64 bytes at p.
-inline std::uint64_t line_feeds_tail(const char *p, std::size_t n) noexcept {
-  std::uint64_t mask = 0;
-  for (std::size_t i = 0; i < n; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\n') << i;
-  return mask;
-}
-
-template <class OnLine, class OnOverlong>
-int LineReader::read_lines(int fd, OnLine &&on_line, OnOverlong &&on_overlong) {
-  char *const buffer = buffer_.get();
-  std::size_t end = 0;    // bytes held: [0, end)
-  long line_number = 0;
-  bool skipping = false;  // inside an over-long line, up to its LF
-
-  // A complete line [line, line + length), LF excluded; `line[length]` may
-  // be overwritten.
-  const auto deliver = [&](char *line, std::size_t length) {
-    ++line_number;
-    if (length > 0 && line[length - 1] == '\r') --length;
-    if (length > kMaxLine) {
-      on_overlong(line_number);
-      return;
-    }
-    line[length] = '\0';
-    on_line(line, length, line_number);
-  };
-
-  for (;;) {
-    const long got = read_some(fd, buffer + end, kBlock);
-    if (got < 0) return static_cast<int>(-got);
-    if (got == 0) break;
-    end += static_cast<std::size_t>(got);
-
-    char *start = buffer;  // the start of the current line
-    char *const stop = buffer + end;
-    // The LFs of 64 bytes at a time, as a bit mask: lines are a few bytes
-    // long, so one scan serves several lines where memchr would be called
-    // once a line.
-    for (char *block = buffer; block < stop; block += 64) {
-      const std::size_t n = static_cast<std::size_t>(stop - block);
-      std::uint64_t lfs = n >= 64 ? line_feeds_64(block) : line_feeds_tail(block, n);
-      while (lfs != 0) {
-        char *const lf = block + std::countr_zero(lfs);
-        lfs &= lfs - 1;
-        if (skipping)
-          skipping = false;  // the end of the over-long line: nothing to hand on
-        else
-          deliver(start, static_cast<std::size_t>(lf - start));
-        start = lf + 1;
-      }
-    }
-    // What is left has no LF yet.  More than kMaxLine + 1 bytes (a CR may
-    // follow the last one) cannot become an accepted line: report it now
-    // and skip to its LF, so the buffer never holds more than one block and
-    // one line.
-    std::size_t rest = static_cast<std::size_t>(stop - start);
-    if (skipping) {
-      rest = 0;
-    } else if (rest > kMaxLine + 1) {
-      on_overlong(++line_number);
-      skipping = true;
-      rest = 0;
-    }
-    std::memmove(buffer, start, rest);
-    end = rest;
-  }
-  if (end > 0 && !skipping) deliver(buffer, end);  // a last line without LF
-  return 0;
-}
+// The lines of a regular file that start in [offset, offset + length), with
+// length at most BlockReader::kBlock, read with pread(2): the blocks of one
+// file are read by several threads at once, each finding its own first and
+// last line, so that together they hand on every line once and in the same
+// blocks whatever the number of threads.  `input_start` is where the input
+// begins (a line starts there).  A line that starts in the range and has
+// more than kMaxLine + 1 bytes before its LF is marked, not held.
+struct RangeFill {
+  std::size_t begin = 0;       // the lines are buffer[begin, begin + size)
+  std::size_t size = 0;
+  bool overlong_tail = false;  // then one line longer than kMaxLine, not held
+  int error = 0;               // the errno of a failed read; no lines then
+};
+RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, std::size_t length,
+                     char *buffer);  // buffer: BlockReader::kCapacity bytes
 
 }  // namespace temprix_cli

@@ -1,57 +1,56 @@
 // The streaming check: one result a line for every line of the files (or
 // of standard input), and a diagnostic for each line that names no real
-// date.  One input buffer and two output buffers serve the whole run; the
-// per-line path makes no system call and allocates nothing.  Reads the
-// library's settings; to tell a malformed line from an impossible date it
-// moves the base year for one call and puts it back.
+// date.  Input is read in blocks of whole lines, each block's lines are
+// read by the library a batch at a time (one call a batch) and formatted
+// into the block's own buffers on one of --jobs threads, and the blocks
+// are written in input order, so the output does not depend on the number
+// of threads.  Reads the library's settings, never writes them: the
+// library itself says why a strict reading failed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "block_io.h"
 #include "cli.h"
+#include "line_split.h"
+#include "ordered_pipeline.h"
 #include "quote.h"
 #include "temprix.h"
 
 namespace temprix_cli {
 namespace {
 
-// The decimal digits of 0 to 99, two by two: a number is written a pair
-// at a time, which halves the chain of dependent divisions per result.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The two digits of 0 to 99 as one 16-bit load from kPairs.
-inline std::uint64_t pair(std::uint32_t n) noexcept {
-  std::uint16_t two;
-  std::memcpy(&two, kPairs + 2 * n, 2);
-  return two;
-}
-
 // Writes the decimal digits of a day number n (0 to 11390164, so at most 8
 // digits) and returns their count; stores 8 bytes in all, the ones after
-// the digits being scratch.  Two independent halves of 4 digits in 32-bit
-// arithmetic keep the chain of dependent divisions short, and the digits
-// are assembled in a register: building them in memory and reading them
-// back at another offset would stall on store forwarding.
+// the digits being scratch.  The digits are found in one register, all
+// lanes at once: n splits into two 4-digit halves in 32-bit lanes, each
+// into two 2-digit numbers in 16-bit lanes, each into two digits in bytes,
+// the first digit lowest.  Division by a multiply and a shift, exact on
+// each lane's range: x / 100 == x * 10486 >> 20 for x < 43699, and
+// x / 10 == x * 103 >> 10 for x < 179; no lane's product reaches the lane
+// above (9999 * 10486 < 2^27, 99 * 103 < 2^14).
 inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
-  static_assert(std::endian::native == std::endian::little,
-                "the digits are assembled first byte lowest");
-  const std::uint32_t high = n / 10000;        // [0, 1139]
-  const std::uint32_t low = n - high * 10000;  // [0, 9999]
-  const std::uint64_t digits = pair(high / 100) | pair(high % 100) << 16 |
-                               pair(low / 100) << 32 | pair(low % 100) << 48;
-  const std::size_t length =
-      n < 10000 ? (n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4))
-                : (n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8));
-  const std::uint64_t shifted = digits >> (8 * (8 - length));  // drops leading zeros
-  std::memcpy(out, &shifted, 8);
-  return length;
+  static_assert(std::endian::native == std::endian::little, "the first digit is stored first");
+  const std::uint64_t high = n / 10000;           // [0, 1139]
+  const std::uint64_t low = n - high * 10000;     // [0, 9999]
+  std::uint64_t v = high | low << 32;             // two lanes of [0, 9999]
+  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;  // lane / 100: [0, 99]
+  v = q | (v - q * 100) << 16;                    // four lanes of [0, 99]
+  q = (v * 103 >> 10) & 0x000F000F000F000Full;    // lane / 10: [0, 9]
+  v = q | (v - q * 10) << 8;                      // eight digits [0, 9]
+  // Leading zero digits are the low zero bytes; 0 keeps its one digit.
+  const int zeros = std::countr_zero(v | std::uint64_t{1} << 56) / 8;  // [0, 7]
+  const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * zeros);
+  std::memcpy(out, &text, 8);
+  return static_cast<std::size_t>(8 - zeros);
 }
 
 // Writes the decimal digits of n and returns their count (at most 20); for
@@ -67,14 +66,235 @@ std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
   return sizeof digits - k;
 }
 
-constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-class Checker {
+// A byte buffer that grows and is never shrunk, for a block's results.
+class ByteBuffer {
  public:
-  explicit Checker(const Options &o)
-      : print_(o.print), quiet_(o.quiet), strict_(o.strict), out_(STDOUT_FILENO),
-        err_(STDERR_FILENO), out_to_terminal_(isatty(STDOUT_FILENO) == 1),
-        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
+  // Room for n more bytes.
+  char *reserve(std::size_t n) {
+    if (capacity_ - size_ < n) grow(size_ + n);
+    return data_.get() + size_;
+  }
+  void commit(std::size_t n) noexcept { size_ += n; }
+  void clear() noexcept { size_ = 0; }
+  void put(const char *text, std::size_t n) {
+    std::memcpy(reserve(n), text, n);
+    commit(n);
+  }
+  const char *data() const noexcept { return data_.get(); }
+  std::size_t size() const noexcept { return size_; }
+
+ private:
+  void grow(std::size_t wanted) {
+    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// A line that gave no date, for its diagnostic.
+// Why a line gave no date; `written` once its diagnostic is in the block.
+enum class Refused : std::uint8_t { written, not_a_date, malformed, overlong };
+
+// A line that gave no date, for its diagnostic.  The parser writes the
+// diagnostic (all but "NAME:LINE: ") while the block's diagnostics stay
+// within kWrittenDiagnostics; beyond that it keeps the line's text and
+// reason for the writer, so that a block of refused lines costs 16 bytes a
+// line, not the diagnostic's length.
+struct BadLine {
+  std::uint32_t line;     // its index in the block
+  std::uint32_t out_end;  // the block's result bytes up to and including its own
+  std::uint32_t text;     // written: the end of its diagnostic among the block's;
+                          // otherwise the start of the line's text in the block
+  std::uint16_t length;   // of the line's text, when not written (at most kMaxLine)
+  Refused why;
+};
+static_assert(kMaxLine <= UINT16_MAX);
+constexpr std::size_t kWrittenDiagnostics = std::size_t{1} << 18;
+
+// What follows "NAME:LINE: " in a diagnostic, with its line end, into any
+// buffer with reserve, commit and put: the line's text quoted and why it
+// gave no date.  example: a date of the current form, or empty.
+template <class Sink>
+void put_diagnostic(Sink &sink, Refused why, const char *text, std::size_t length,
+                    const std::string &example) {
+  if (why == Refused::overlong) {
+    static constexpr char kWhat[] = "line is longer than ";
+    sink.put(kWhat, sizeof kWhat - 1);
+    sink.commit(put_decimal(sink.reserve(20), kMaxLine));
+    static constexpr char kUnit[] = " bytes\n";
+    sink.put(kUnit, sizeof kUnit - 1);
+    return;
+  }
+  sink.commit(quote_into(sink.reserve(quoted_capacity(length)), text, length));
+  if (why == Refused::not_a_date) {
+    static constexpr char kInvalid[] = " is not a valid date\n";
+    sink.put(kInvalid, sizeof kInvalid - 1);
+    return;
+  }
+  static constexpr char kMalformed[] = " is malformed";
+  sink.put(kMalformed, sizeof kMalformed - 1);
+  if (!example.empty()) {
+    static constexpr char kExpected[] = " (expected a date such as ";
+    sink.put(kExpected, sizeof kExpected - 1);
+    sink.put(example.data(), example.size());
+    sink.put(")", 1);
+  }
+  sink.put("\n", 1);
+}
+static_assert(BlockReader::kCapacity <= INT32_MAX, "line offsets are int32_t");
+
+// The lines the library reads in one call: a batch keeps the offsets and
+// results in the first-level cache.
+constexpr std::size_t kBatch = 1024;
+
+// One block of input on its way through the check.
+struct Block {
+  // Set by Inputs.  A block of a regular file names its byte range, which
+  // the worker reads; a block of any other input arrives read.
+  std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
+  int fd = -1;                  // a regular file's, with range > 0
+  std::uint64_t input_start = 0, offset = 0;
+  std::size_t range = 0;        // bytes of the file whose lines are this block's
+  bool close_after = false;     // the input's last block: its writer closes fd
+  std::size_t begin = 0, size = 0;  // whole lines at data[begin, begin + size)
+  bool overlong_tail = false;   // then one over-long line, not held
+  bool first_of_input = false;  // line numbers start at 1 again
+  const char *name = "";        // the input's name in diagnostics
+  std::string message;          // a diagnostic about the input, after the lines
+  int read_error = 0;           // a failed read of the range: the input ends here
+
+  // Set by Parser.
+  std::uint32_t lines = 0;
+  ByteBuffer out;
+  std::vector<BadLine> bad;
+  ByteBuffer diagnostics;  // what follows "NAME:LINE: " in each, back to back
+
+  // Parser's scratch for one batch.
+  std::int32_t starts[kBatch + 1];
+  std::uint32_t lengths[kBatch];
+  std::int32_t days[kBatch];
+  std::uint8_t reasons[kBatch];
+  std::uint32_t ends[kBatch];  // result bytes of the batch up to line i's end
+
+  const char *text() const noexcept { return data.get() + begin; }
+};
+
+// The inputs in order, as blocks; the calling thread's part.  A regular
+// file is handed on as byte ranges for the workers to read at once; any
+// other input (a pipe, a terminal) is read here, a block at a time.
+class Inputs {
+ public:
+  explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {
+    if (paths_.empty()) paths_.emplace_back("-");
+  }
+  Inputs(const Inputs &) = delete;
+  Inputs &operator=(const Inputs &) = delete;
+  ~Inputs() { close_input(); }
+
+  // The next block of lines, or of a diagnostic about an input; false
+  // when every input has been handed on.
+  bool fill(Block &b) {
+    b.fd = -1;
+    b.range = 0;
+    b.close_after = false;
+    b.begin = b.size = 0;
+    b.overlong_tail = false;
+    b.first_of_input = false;
+    b.message.clear();
+    b.read_error = 0;
+    for (;;) {
+      if (!open_ && !open_next(b)) return !b.message.empty();
+      b.name = name_;
+      b.first_of_input = first_;
+      first_ = false;
+      if (ranged_) {
+        b.fd = fd_;
+        b.input_start = start_;
+        b.offset = next_offset_;
+        b.range = static_cast<std::size_t>(std::min<std::uint64_t>(BlockReader::kBlock, end_ - next_offset_));
+        next_offset_ += b.range;
+        if (next_offset_ == end_) {
+          // Standard input is left at its end, as reading it would leave it.
+          if (is_stdin_) ::lseek(fd_, static_cast<off_t>(end_), SEEK_SET);
+          b.close_after = !is_stdin_;
+          open_ = false;  // the writer of this block closes the file
+        }
+        return true;
+      }
+      const BlockReader::Fill f = reader_->fill(b.data.get());
+      b.size = f.size;
+      b.overlong_tail = f.overlong_tail;
+      if (f.error != 0) {
+        b.message = std::string("temprix: ") + name_ + ": " + std::strerror(f.error) + "\n";
+        unreadable_ = true;
+      }
+      if (f.end || f.error != 0) close_input();
+      if (b.size > 0 || b.overlong_tail || !b.message.empty()) return true;
+    }
+  }
+
+  bool any_unreadable() const noexcept { return unreadable_; }
+
+ private:
+  // Opens the next input; false when there is none, or it cannot be
+  // opened (then b holds the diagnostic).
+  bool open_next(Block &b) {
+    if (next_ == paths_.size()) return false;
+    const std::string &path = paths_[next_++];
+    is_stdin_ = path == "-";
+    name_ = is_stdin_ ? "(standard input)" : path.c_str();
+    fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
+      b.name = name_;
+      b.first_of_input = true;
+      unreadable_ = true;
+      return false;
+    }
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
+    // A regular file of known size from where it stands (standard input
+    // may stand past its start) to the end it has now; a file of size 0
+    // may still have content (those under /proc), so it is read as a pipe.
+    struct stat st;
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    ranged_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && here >= 0 && st.st_size > here;
+    if (ranged_) {
+      start_ = next_offset_ = static_cast<std::uint64_t>(here);
+      end_ = static_cast<std::uint64_t>(st.st_size);
+    } else {
+      reader_.emplace(fd_);
+    }
+    open_ = first_ = true;
+    return true;
+  }
+
+  void close_input() noexcept {
+    if (!open_) return;
+    open_ = false;
+    reader_.reset();
+    if (!is_stdin_) ::close(fd_);
+  }
+
+  std::vector<std::string> paths_;
+  std::size_t next_ = 0;
+  bool open_ = false, ranged_ = false, is_stdin_ = false, first_ = false, unreadable_ = false;
+  int fd_ = -1;
+  const char *name_ = "";
+  std::uint64_t start_ = 0, next_offset_ = 0, end_ = 0;  // a regular file's
+  std::optional<BlockReader> reader_;                    // any other input's
+};
+
+// Splits a block into lines, reads them through the library a batch at a
+// time and formats the results; the workers' part.  Holds only the
+// options, so any number of threads can share one.
+class Parser {
+ public:
+  explicit Parser(const Options &o) : print_(o.print), quiet_(o.quiet), strict_(o.strict) {
     // A date in the current form, for the malformed-line diagnostic; none
     // when no text has the strict form (a pattern without its separator).
     char example[TEMPRIX_DATE_TEXT_MAX];
@@ -82,24 +302,178 @@ class Checker {
     if (temprix_tojul_strict(example) != 0) example_ = example;
   }
 
-  // Checks every line of an open file; returns 0 or the errno of a failed
-  // read.
-  int check(int fd, const char *name) {
-    name_ = name;
-    name_length_ = std::strlen(name);
-    return reader_.read_lines(
-        fd, [this](char *text, std::size_t length, long line) { on_line(text, length, line); },
-        [this](long line) { on_overlong(line); });
+  const std::string &example() const noexcept { return example_; }
+
+  // The most bytes put_result writes.
+  static constexpr std::size_t kResultMax = TEMPRIX_DATE_TEXT_MAX > 9 ? TEMPRIX_DATE_TEXT_MAX : 9;
+
+  void parse(Block &b) const {
+    b.lines = 0;
+    b.out.clear();
+    b.bad.clear();
+    b.diagnostics.clear();
+    if (b.range > 0) {
+      const RangeFill f = read_range(b.fd, b.input_start, b.offset, b.range, b.data.get());
+      b.begin = f.begin;
+      b.size = f.size;
+      b.overlong_tail = f.overlong_tail;
+      b.read_error = f.error;
+    }
+    LineSplitter split(b.data.get() + b.begin, b.size);
+    for (;;) {
+      const std::size_t n = split.next(b.starts, b.lengths, kBatch);
+      if (n == 0) break;
+      read_batch(b, n);
+      refuse_what_the_library_cannot_see(b, n, split.saw_nul());
+      // The results, then the lines that gave none: separate loops, so that
+      // the common one does nothing but print.
+      std::size_t k = 0;
+      if (!quiet_) {
+        // In locals: the stores through `out` could change anything else.
+        char *const out = b.out.reserve(n * kResultMax);
+        const std::int32_t *const days = b.days;
+        std::uint32_t *const ends = b.ends;
+        const PrintMode print = print_;
+        for (std::size_t i = 0; i < n; ++i) {
+          k += put_result(out + k, days[i], print);
+          ends[i] = static_cast<std::uint32_t>(k);
+        }
+      }
+      for (std::size_t i = 0; i < n; ++i)
+        if (b.days[i] == 0) [[unlikely]]
+          note_refused(b, i, quiet_ ? 0 : b.out.size() + b.ends[i]);
+      b.out.commit(k);
+      b.lines += static_cast<std::uint32_t>(n);
+    }
+    if (b.overlong_tail) {
+      std::size_t k = 0;
+      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0, print_);
+      b.out.commit(k);
+      note(b, b.lines, b.out.size(), Refused::overlong, 0, 0);
+      ++b.lines;
+    }
   }
 
-  // A diagnostic about a whole input ("temprix: NAME: reason").
-  void input_error(const std::string &name, const char *reason) {
-    const std::string message = "temprix: " + name + ": " + reason + "\n";
-    err_.put(message.data(), message.size());
-    if (err_to_terminal_) err_.flush();
+ private:
+  // What the library is not asked: a line longer than kMaxLine gives no
+  // date, nor under --strict one with a NUL byte in it (the library would
+  // stop reading at the NUL).  saw_nul: whether the input may hold one.
+  void refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool saw_nul) const {
+    for (std::size_t i = 0; i < n; ++i)
+      if (b.lengths[i] > kMaxLine) [[unlikely]]
+        b.days[i] = 0;
+    if (strict_ && saw_nul) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (std::memchr(b.text() + b.starts[i], '\0', b.lengths[i]) != nullptr) {
+          b.days[i] = 0;
+          b.reasons[i] = TEMPRIX_STRICT_MALFORMED;
+        }
+    }
+  }
+
+  // Line i of the batch gave no date: its diagnostic, after out_end bytes
+  // of the block's results.
+  [[gnu::noinline]] void note_refused(Block &b, std::size_t i, std::size_t out_end) const {
+    const std::uint32_t length = b.lengths[i];
+    const Refused why = length > kMaxLine ? Refused::overlong
+                        : strict_ && b.reasons[i] == TEMPRIX_STRICT_MALFORMED ? Refused::malformed
+                                                                              : Refused::not_a_date;
+    note(b, b.lines + i, out_end, why, static_cast<std::size_t>(b.starts[i]),
+         why == Refused::overlong ? 0 : length);
+  }
+
+  void note(Block &b, std::size_t line, std::size_t out_end, Refused why, std::size_t start,
+            std::size_t length) const {
+    BadLine bad{static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(out_end),
+                static_cast<std::uint32_t>(start), static_cast<std::uint16_t>(length), why};
+    if (b.diagnostics.size() < kWrittenDiagnostics) {
+      put_diagnostic(b.diagnostics, why, b.text() + start, length, example_);
+      bad.text = static_cast<std::uint32_t>(b.diagnostics.size());
+      bad.why = Refused::written;
+    }
+    b.bad.push_back(bad);
+  }
+
+  // The day numbers of the batch's n lines (0: no real date), and with
+  // --strict why each 0, in one call of the library: the line ends are
+  // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
+  void read_batch(Block &b, std::size_t n) const {
+    if (strict_)
+      temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
+    else
+      temprix_tojul_column(b.text(), b.starts, n, b.days);
+  }
+
+  // One line's result at p: the day number (0: none), or with --print
+  // text the date printed again (empty: none), and a line end.  Writes at
+  // most kResultMax bytes; returns how many.
+  static std::size_t put_result(char *p, std::int32_t n, PrintMode print) noexcept {
+    std::size_t k;
+    if (print == PrintMode::number) {
+      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY]; 8 bytes are stored.
+      k = put_day_number(p, static_cast<std::uint32_t>(n < 0 ? 0 : n));
+    } else {
+      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
+      // which the line end replaces.
+      k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
+    }
+    p[k] = '\n';
+    return k + 1;
+  }
+
+  PrintMode print_;
+  bool quiet_, strict_;
+  std::string example_;  // a date of the current form; empty when none has it
+};
+
+// Writes the blocks' results and diagnostics in input order; the part of
+// whichever thread holds the next block in line, one at a time.
+class Writer {
+ public:
+  explicit Writer(std::string example)
+      : example_(std::move(example)), out_(STDOUT_FILENO), err_(STDERR_FILENO),
+        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {}
+
+  void write(const Block &b) {
+    if (b.first_of_input) line_base_ = 0, input_failed_ = false;
+    if (b.close_after) ::close(b.fd);  // every block of the file has been read
+    // After a failed read the input's later blocks are not written, as a
+    // reader that stops at the error would never have read them.
+    if (input_failed_) return;
+    if (b.read_error != 0) {
+      input_failed_ = read_failed_ = true;
+      const std::string message =
+          std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
+      err_.put(message.data(), message.size());
+      if (err_to_terminal_) err_.flush();
+      return;
+    }
+    if (!out_to_terminal_ && !err_to_terminal_) {
+      // The block's results in one piece, written from the block when
+      // large, then its diagnostics.
+      put_results(b.out.data(), b.out.size());
+      std::size_t text = 0;  // diagnostic bytes written
+      for (const BadLine &bad : b.bad) diagnostic(b, bad, text);
+    } else {
+      // Each diagnostic after the results up to its own line, so that on
+      // a terminal they show in the order of the lines.
+      std::size_t done = 0, text = 0;  // result and diagnostic bytes written
+      for (const BadLine &bad : b.bad) {
+        put_results(b.out.data() + done, bad.out_end - done);
+        done = bad.out_end;
+        diagnostic(b, bad, text);
+      }
+      put_results(b.out.data() + done, b.out.size() - done);
+    }
+    line_base_ += b.lines;
+    if (!b.message.empty()) {
+      err_.put(b.message.data(), b.message.size());
+      if (err_to_terminal_) err_.flush();
+    }
   }
 
   bool any_failed() const noexcept { return failed_; }
+  bool any_read_failed() const noexcept { return read_failed_; }
 
   void flush() {
     out_.flush();
@@ -114,160 +488,65 @@ class Checker {
   }
 
  private:
-  void on_line(char *text, std::size_t length, long line) {
-    std::int32_t n;
-    if (strict_) {
-      // A NUL byte would hide the rest of the line from the library.
-      n = std::memchr(text, '\0', length) != nullptr ? 0 : temprix_tojul_strict(text);
-    } else {
-      n = TOJUL(text);
-    }
-    if (!quiet_) put_result(n);
-    if (n == 0) [[unlikely]]
-      report(text, length, line);
-  }
-
-  [[gnu::noinline]] void on_overlong(long line) {
-    if (!quiet_) put_result(0);
-    failed_ = true;
-    begin_diagnostic(line);
-    static constexpr char kWhat[] = "line is longer than ";
-    err_.put(kWhat, sizeof kWhat - 1);
-    char *p = err_.reserve(20);
-    err_.commit(put_decimal(p, kMaxLine));
-    static constexpr char kUnit[] = " bytes";
-    err_.put(kUnit, sizeof kUnit - 1);
-    end_diagnostic();
-  }
-
-  void put_result(std::int32_t n) {
-    if (print_ == PrintMode::number) {
-      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
-      const auto day = static_cast<std::uint32_t>(n < 0 ? 0 : n);
-      char *p = out_.reserve(9);
-      const std::size_t k = put_day_number(p, day);
-      p[k] = '\n';
-      out_.commit(k + 1);
-    } else {
-      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
-      // which the line end replaces.
-      char *p = out_.reserve(TEMPRIX_DATE_TEXT_MAX);
-      const std::size_t k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
-      p[k] = '\n';
-      out_.commit(k + 1);
-    }
+  void put_results(const char *p, std::size_t n) {
+    if (n == 0) return;
+    out_.put(p, n);
     if (out_to_terminal_) out_.flush();
   }
 
-  [[gnu::noinline]] void report(const char *text, std::size_t length, long line) {
+  // "NAME:LINE: " and the rest, which the parser wrote (from text_start
+  // among the block's diagnostics) or which is written here.
+  void diagnostic(const Block &b, const BadLine &bad, std::size_t &text_start) {
     failed_ = true;
-    begin_diagnostic(line);
-    char *p = err_.reserve(quoted_capacity(length));
-    err_.commit(quote_into(p, text, length));
-    if (!strict_ || well_formed(text, length)) {
-      static constexpr char kInvalid[] = " is not a valid date";
-      err_.put(kInvalid, sizeof kInvalid - 1);
-    } else {
-      static constexpr char kMalformed[] = " is malformed";
-      err_.put(kMalformed, sizeof kMalformed - 1);
-      if (!example_.empty()) {
-        static constexpr char kExpected[] = " (expected a date such as ";
-        err_.put(kExpected, sizeof kExpected - 1);
-        err_.put(example_.data(), example_.size());
-        err_.put(')');
-      }
-    }
-    end_diagnostic();
-  }
-
-  // Whether text that temprix_tojul_strict refused has the strict form, so
-  // names an impossible date rather than being malformed.  Asks the library
-  // itself, so the form is defined in one place: a copy of the text whose
-  // digit runs are replaced by runs of the same length that name a real
-  // date wherever they stand, with the base century at 19: a month or day
-  // of 1 or 2 digits becomes 1 or 12, a year of 1 to 5 digits 1901, 1912,
-  // 1700 ("700" + 1000), 1700 or 10000.  The copy has the form exactly when
-  // the text has it, and then it is a real date, so strict accepts it.
-  bool well_formed(const char *text, std::size_t length) {
-    if (std::memchr(text, '\0', length) != nullptr) return false;
-    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
-    char probe[kMaxLine + 1];
-    for (std::size_t i = 0; i < length;) {
-      if (!is_digit(text[i])) {
-        probe[i] = text[i];
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < length && is_digit(text[j])) ++j;
-      if (j - i > 5) return false;  // no field has more than 5 digits
-      std::memcpy(probe + i, kRun[j - i - 1], j - i);
-      i = j;
-    }
-    probe[length] = '\0';
-    const std::int16_t century = SETBASEYEAR(19);
-    const bool accepted = temprix_tojul_strict(probe) != 0;
-    SETBASEYEAR(century);
-    return accepted;
-  }
-
-  void begin_diagnostic(long line) {
-    err_.put(name_, name_length_);
+    err_.put(b.name, std::strlen(b.name));
     char *p = err_.reserve(24);
     std::size_t k = 0;
     p[k++] = ':';
-    k += put_decimal(p + k, static_cast<std::uint64_t>(line));
+    k += put_decimal(p + k, line_base_ + bad.line + 1);
     p[k++] = ':';
     p[k++] = ' ';
     err_.commit(k);
-  }
-  void end_diagnostic() {
-    err_.put('\n');
+    if (bad.why == Refused::written) {
+      err_.put(b.diagnostics.data() + text_start, bad.text - text_start);
+      text_start = bad.text;
+    } else {
+      put_diagnostic(err_, bad.why, b.text() + bad.text, bad.length, example_);
+    }
     if (err_to_terminal_) err_.flush();
   }
 
-  PrintMode print_;
-  bool quiet_, strict_;
+  std::string example_;  // as the parser's
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
-  LineReader reader_;
-  std::string example_;
-  const char *name_ = "";
-  std::size_t name_length_ = 0;
-  bool failed_ = false;
+  std::uint64_t line_base_ = 0;  // lines of the current input before the block
+  bool input_failed_ = false;    // a read of the current input failed
+  bool failed_ = false, read_failed_ = false;
 };
 
 }  // namespace
 
 int run_check(const Options &o) {
-  Checker checker(o);
-  std::vector<std::string> inputs = o.operands;
-  if (inputs.empty()) inputs.emplace_back("-");
-  bool unreadable = false;
+  const unsigned jobs = o.jobs != 0 ? o.jobs : available_cpus();
+  const Parser parser(o);
+  Writer writer(parser.example());
+  Inputs inputs(o.operands);
+  // Two blocks a thread: one being parsed while the other waits to be
+  // written or filled.
+  std::vector<Block> blocks(jobs > 1 ? 2 * std::size_t{jobs} : 1);
   try {
-    for (const std::string &path : inputs) {
-      const bool is_stdin = path == "-";
-      const char *name = is_stdin ? "(standard input)" : path.c_str();
-      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        checker.input_error(path, std::strerror(errno));
-        unreadable = true;
-        continue;
-      }
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-      if (const int error = checker.check(fd, name); error != 0) {
-        checker.input_error(name, std::strerror(error));
-        unreadable = true;
-      }
-      if (!is_stdin) ::close(fd);
-    }
-    checker.flush();
+    OrderedPipeline<Block>::run(
+        blocks, jobs, [&](Block &b) { return inputs.fill(b); }, [&](Block &b) { parser.parse(b); },
+        [&](Block &b) { writer.write(b); });
+    writer.flush();
   } catch (const Failure &) {
-    checker.flush_diagnostics_quietly();
+    writer.flush_diagnostics_quietly();
     throw;
+  } catch (const std::system_error &e) {
+    writer.flush_diagnostics_quietly();
+    throw Failure{std::string("cannot start the threads: ") + e.what()};
   }
-  if (unreadable) return kExitError;
-  return checker.any_failed() ? kExitNoDate : kExitOk;
+  if (inputs.any_unreadable() || writer.any_read_failed()) return kExitError;
+  return writer.any_failed() ? kExitNoDate : kExitOk;
 }
 
 }  // namespace temprix_cli

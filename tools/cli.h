@@ -36,6 +36,7 @@ struct Options {
   PrintMode print = PrintMode::number;
   bool quiet = false;
   bool strict = false;
+  unsigned jobs = 0;  // threads of check; 0: available_cpus()
 
   bool help = false;
   bool version = false;
@@ -70,6 +71,11 @@ int run_info(const Options &options, const DayNames &names);
 
 // The streaming check of lines from files or standard input.
 int run_check(const Options &options);
+
+// The most threads --jobs takes, and the CPUs this process may run on
+// (at least 1, at most kMaxJobs): the default of --jobs.
+inline constexpr unsigned kMaxJobs = 256;
+unsigned available_cpus();
 
 // Text for a diagnostic: in double quotes, with '"', '\\' and control
 // characters escaped; bytes of 128 and up are copied.

@@ -33,6 +33,8 @@ void print_help() {
       "  --print number|text  write day numbers (default) or the dates re-printed\n"
       "  --quiet              write no results, only the diagnostics\n"
       "  --strict             accept only text of exactly the current form\n"
+      "  --jobs N             parse on N threads (1 to 256; default: the CPUs\n"
+      "                       this process may use); the output is the same\n"
       "\n"
       "Settings, applied in this order before the first conversion:\n"
       "  --locale NAME        take the short-date format and day names from the\n"

@@ -27,6 +27,16 @@ std::int16_t parse_century(const std::string &text) {
   return static_cast<std::int16_t>(value);
 }
 
+unsigned parse_jobs(const std::string &text) {
+  const std::string range =
+      "--jobs " + text + ": the number of threads must be 1 to " + std::to_string(kMaxJobs);
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    usage(range);
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value < 1 || value > static_cast<long>(kMaxJobs)) usage(range);
+  return static_cast<unsigned>(value);
+}
+
 }  // namespace
 
 Options parse_options(int argc, char **argv) {
@@ -90,6 +100,8 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--locale") {
       o.locale = take();
       if (o.locale->empty()) usage("--locale needs a locale name");
+    } else if (name == "--jobs") {
+      o.jobs = parse_jobs(take());
     } else if (name == "--print") {
       const std::string what = take();
       print_given = true;
@@ -115,6 +127,7 @@ Options parse_options(int argc, char **argv) {
     if (o.quiet) usage("--quiet applies to check only");
     if (o.strict) usage("--strict applies to check only");
     if (print_given) usage("--print applies to check only");
+    if (o.jobs != 0) usage("--jobs applies to check only");
     if (o.operands.empty()) usage(o.command + " needs an argument");
   }
   if (o.command == "info" && o.operands.size() != 1)

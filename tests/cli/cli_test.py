@@ -40,6 +40,17 @@ MANY_ERR = "".join('{dir}/many.txt:%d: "2/30/93" is not a valid date\n' % (i + 1
 
 LONGEST = "9" * 4096  # the longest line accepted
 
+# Blocks of short refused lines, whose diagnostics outgrow what the parser
+# writes for a block itself (256 KiB): the writer writes the rest.
+REFUSED = 120_000
+REFUSED_KINDS = [("2/30/93", '"2/30/93" is not a valid date'),
+                 ("x", '"x" is malformed (expected a date such as 12/25/93)'),
+                 ("7" * 4097, "line is longer than 4096 bytes")]
+REFUSED_KIND = [2 if i % 10_000 == 9_999 else i % 2 for i in range(REFUSED)]
+REFUSED_TEXT = "".join(REFUSED_KINDS[k][0] + "\n" for k in REFUSED_KIND)
+REFUSED_ERR = "".join("{dir}/refused.txt:%d: %s\n" % (i + 1, REFUSED_KINDS[k][1])
+                      for i, k in enumerate(REFUSED_KIND))
+
 FILES = {
     "valid.txt": "12/25/93\n1/1/2000\n",
     "mixed.txt": "12/25/93\n2/30/93\n\n13/1/99\n1/1/2000\n",
@@ -50,6 +61,8 @@ FILES = {
     "overlong.txt": "x" * 5000 + "\n12/25/93\n" + "7" * 4097 + "\r\n" + LONGEST + "\r\n",
     "huge_line.txt": "1" * 3_000_000 + "\n12/25/93\n" + "2" * 2_000_000,
     "many.txt": MANY_TEXT,
+    "many_valid.txt": "12/25/93\n" * MANY,
+    "refused.txt": REFUSED_TEXT,
     "german.txt": "25.12.1993\n31.2.1993\n",
     "dmy.ini": "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n",
     "bad.ini": "[intl]\nsShortDate dd.MM.yyyy\n",
@@ -154,6 +167,37 @@ CASES = [
     ("check, many lines across read blocks", ["check", "{dir}/many.txt"], MANY_OUT, MANY_ERR, 1, {}),
     ("check, a write error", ["check", "{dir}/valid.txt"], None,
      "temprix: write error: No space left on device\n", 2, {"stdout_file": "/dev/full"}),
+    ("check --jobs 3, many lines across read blocks", ["check", "--jobs", "3", "{dir}/many.txt"],
+     MANY_OUT, MANY_ERR, 1, {}),
+    ("check --jobs 3, many lines from a pipe", ["check", "--jobs=3"], MANY_OUT,
+     MANY_ERR.replace("{dir}/many.txt", "(standard input)"), 1, {"stdin": MANY_TEXT}),
+    ("check --jobs 4, lines longer than a read block", ["check", "--jobs", "4", "{dir}/huge_line.txt"],
+     "0\n150186\n0\n",
+     "{dir}/huge_line.txt:1: line is longer than 4096 bytes\n"
+     "{dir}/huge_line.txt:3: line is longer than 4096 bytes\n", 1, {}),
+    ("check --jobs 2, over-long lines", ["check", "--jobs", "2", "{dir}/overlong.txt"], "0\n150186\n0\n0\n",
+     "{dir}/overlong.txt:1: line is longer than 4096 bytes\n"
+     "{dir}/overlong.txt:3: line is longer than 4096 bytes\n"
+     '{dir}/overlong.txt:4: "' + LONGEST + '" is not a valid date\n', 1, {}),
+    ("check --jobs 2, files, a missing one and standard input",
+     ["check", "--jobs", "2", "{dir}/mixed.txt", "{dir}/missing.txt", "-", "{dir}/nolf.txt"],
+     "150186\n0\n0\n0\n152384\n0\n150186\n152384\n",
+     '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
+     '{dir}/mixed.txt:3: "" is not a valid date\n'
+     '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n'
+     "temprix: {dir}/missing.txt: No such file or directory\n"
+     '(standard input):1: "x" is not a valid date\n', 2, {"stdin": "x\n"}),
+    ("check --jobs 2, strict", ["check", "--jobs", "2", "--strict", "{dir}/strict.txt"],
+     "150186\n0\n0\n0\n0\n0\n152384\n",
+     '{dir}/strict.txt:2: "12/25/93xyz" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:3: " 12/25/93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:4: "12-25-93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:5: "000000001225/93" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/strict.txt:6: "2/30/93" is not a valid date\n', 1, {}),
+    ("check --jobs 2, blocks of refused lines", ["check", "--jobs", "2", "--strict", "{dir}/refused.txt"],
+     "0\n" * REFUSED, REFUSED_ERR, 1, {}),
+    ("check --jobs 4, a write error among many blocks", ["check", "--jobs", "4", "{dir}/many_valid.txt"], None,
+     "temprix: write error: No space left on device\n", 2, {"stdout_file": "/dev/full"}),
 
     # settings
     ("--profile", ["--profile", "{dir}/dmy.ini", "tojul", "25.12.1993"], "150186\n", "", 0, {}),
@@ -225,6 +269,14 @@ CASES = [
     ("a flag with a value", ["--quiet=yes", "check"], "", "temprix: option --quiet takes no value\n" + TRY, 2, {}),
     ("--print of another kind", ["check", "--print", "xml"], "",
      "temprix: --print xml: expected number or text\n" + TRY, 2, {}),
+    ("--jobs 0", ["check", "--jobs", "0"], "",
+     "temprix: --jobs 0: the number of threads must be 1 to 256\n" + TRY, 2, {}),
+    ("--jobs beyond the range", ["check", "--jobs=257"], "",
+     "temprix: --jobs 257: the number of threads must be 1 to 256\n" + TRY, 2, {}),
+    ("--jobs not a number", ["check", "--jobs", "-1"], "",
+     "temprix: --jobs -1: the number of threads must be 1 to 256\n" + TRY, 2, {}),
+    ("--jobs outside check", ["tojul", "--jobs", "2", "1/1/93"], "",
+     "temprix: --jobs applies to check only\n" + TRY, 2, {}),
     ("--quiet outside check", ["tojul", "--quiet", "1/1/93"], "", "temprix: --quiet applies to check only\n" + TRY, 2, {}),
     ("--strict outside check", ["tojul", "--strict", "1/1/93"], "", "temprix: --strict applies to check only\n" + TRY, 2, {}),
     ("a command without arguments", ["tojul"], "", "temprix: tojul needs an argument\n" + TRY, 2, {}),

@@ -205,4 +205,51 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   EXPECT_GE(all_prints.size(), 2u);
 }
 
+// The two-digit-year window is one published value: while one thread moves
+// it between windows that read "1/1/49" three ways (and off a century), a
+// reader sees the result of one of them, never a mix of two.
+TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
+  constexpr std::array<int16_t, 3> kWindows = {1900, 1950, 9899};
+  const char *const text = "1/1/49";
+  std::set<temprix_day_t> allowed;
+  for (int16_t w : kWindows) {
+    ASSERT_EQ(temprix_set_year_window(w), 0);
+    allowed.insert(TOJUL(text));
+  }
+  ASSERT_EQ(allowed.size(), kWindows.size());
+
+  constexpr int kReaders = 3;
+  constexpr long kMinRounds = 20000;  // per reader
+  constexpr long kMinSwitches = 300;  // by the writer, while readers run
+  std::atomic<long> switches{0};
+  std::atomic<int> readers_done{0};
+  std::latch start(kReaders + 1);
+  std::array<std::set<temprix_day_t>, kReaders> seen;
+  std::vector<std::thread> threads;
+  for (std::set<temprix_day_t> &s : seen) {
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      for (long r = 0; r < kMinRounds || switches.load() < kMinSwitches; ++r)
+        s.insert(TOJUL(text));
+      readers_done.fetch_add(1);
+    });
+  }
+  std::thread writer([&] {
+    start.arrive_and_wait();
+    for (std::size_t k = 0; readers_done.load() < kReaders; ++k) {
+      temprix_set_year_window(kWindows[k % kWindows.size()]);
+      switches.fetch_add(1);
+    }
+  });
+  for (std::thread &th : threads) th.join();
+  writer.join();
+  SETBASEYEAR(19);
+
+  std::set<temprix_day_t> all;
+  for (const std::set<temprix_day_t> &s : seen) all.insert(s.begin(), s.end());
+  EXPECT_GE(switches.load(), kMinSwitches);
+  for (temprix_day_t n : all) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
+  EXPECT_GE(all.size(), 2u) << "the readers ran across window changes";
+}
+
 }  // namespace

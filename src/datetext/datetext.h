@@ -1,6 +1,7 @@
 // Date text: the short-date settings and the operations that print, read
-// and rewrite date text under them.  The settings and the base year are the
-// library's shared state, one copy for every caller.
+// and rewrite date text under them.  The settings and the two-digit-year
+// window (the base year) are the library's shared state, one copy for every
+// caller.
 #pragma once
 
 #include <atomic>
@@ -54,10 +55,37 @@ FormatState format_state_for_use() noexcept;
 FormatState format_state_snapshot() noexcept;
 bool format_state_loaded() noexcept;
 
-// base_year(), the base year for two-digit years (a multiple of 100 in
-// [1500, 9900], 1900 at load), is inline at the end of this header.
-// SETBASEYEAR: previous century, or -1 (and no change) outside [15, 99].
+// The two-digit-year window [first, first + 99]: base_year() gives its
+// first year (1900 at load), inline at the end of this header, and
+// year_in_window() the year a value below 100 stands for.
+inline constexpr std::int16_t kFirstWindowYear = 1500;  // SETBASEYEAR(15)
+inline constexpr std::int16_t kLastWindowYear = 9900;   // SETBASEYEAR(99)
+
+// SETBASEYEAR: the window [100c, 100c + 99] for a century c in [15, 99];
+// returns the previous window's first year / 100, or -1 (and no change)
+// for any other century.
 std::int16_t set_base_century(std::int16_t century) noexcept;
+
+// temprix_set_year_window: 0, or -1 (and no change) for a first year
+// outside [kFirstWindowYear, kLastWindowYear].
+int set_year_window(std::int16_t first_year) noexcept;
+
+// The year in [first_year, first_year + 99] whose last two digits are
+// `value`: the first year's century plus the value, one century later when
+// the value is below the first year's last two digits.  A window on a
+// century (first_year % 100 == 0) is SETBASEYEAR's: first_year + value.
+// Expects value in [0, 99] and first_year in [1500, 9900]; the result is in
+// [1500, 9999], so it fits a part.
+constexpr part_t year_in_window(part_t value, std::int16_t first_year) noexcept {
+  const int offset = first_year % 100;                    // [0, 99]
+  const int century_start = first_year - offset;          // [1500, 9900]
+  return static_cast<part_t>(century_start + value + (value < offset ? 100 : 0));
+}
+static_assert(year_in_window(93, 1900) == 1993 && year_in_window(0, 1900) == 1900);
+static_assert(year_in_window(49, 1950) == 2049 && year_in_window(50, 1950) == 1950);
+static_assert(year_in_window(0, 9900) == 9900 && year_in_window(99, 9900) == 9999);
+static_assert(year_in_window(98, 9899) == 9998 && year_in_window(99, 9899) == 9899);
+static_assert(year_in_window(82, 1583) == 1682 && year_in_window(83, 1583) == 1583);
 
 // scan_date(), the scanner: datetext/scan.h.
 
@@ -84,6 +112,7 @@ day_t day_number_from_strict_text(const char *text) noexcept;
 // ---- The shared state that TOJUL reads on every call ----------------------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.
+// g_base_year holds the two-digit-year window's first year.
 namespace detail {
 inline constexpr std::size_t kStateWords = sizeof(FormatState) / 8;
 static_assert(sizeof(FormatState) % 8 == 0, "the state is published in whole words");
@@ -118,6 +147,8 @@ inline char format_order_for_use() noexcept {
   return loaded_format_order();
 }
 
+// The window's first year, [1500, 9900].  (The name is from the days when
+// the window always started on a century.)
 inline std::int16_t base_year() noexcept {
   return detail::g_base_year.load(std::memory_order_relaxed);
 }

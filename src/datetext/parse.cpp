@@ -1,5 +1,5 @@
 // Date text to a validated day number (TOJUL).  Reads the order letter and
-// the base year.
+// the two-digit-year window.
 //
 // The round trip is the whole validation: the parts become a day number and
 // the day number becomes parts again, and the text is accepted only if both
@@ -14,12 +14,12 @@
 namespace temprix {
 namespace {
 
-// The two-digit year in the base year's century, a three-digit one in
-// 1000 to 1999, then the checks.
+// The two-digit year in the window, a three-digit one in 1000 to 1999,
+// then the checks.
 day_t day_number_of_parts(Parts parts) noexcept {
   if (parts.year < 0) return 0;
   if (parts.year < 100) {
-    parts.year = static_cast<part_t>(parts.year + base_year());  // <= 9999
+    parts.year = year_in_window(parts.year, base_year());  // [1500, 9999]
   } else if (parts.year < 1000) {
     parts.year = static_cast<part_t>(parts.year + 1000);  // "993" is 1993
   }

@@ -184,9 +184,10 @@ class Checker {
   // names an impossible date rather than being malformed.  Asks the library
   // itself, so the form is defined in one place: a copy of the text whose
   // digit runs are replaced by runs of the same length that name a real
-  // date wherever they stand, with the base century at 19: a month or day
-  // of 1 or 2 digits becomes 1 or 12, a year of 1 to 5 digits 1901, 1912,
-  // 1700 ("700" + 1000), 1700 or 10000.  The copy has the form exactly when
+  // date wherever they stand, with the two-digit-year window at 1900 to
+  // 1999 for the probe (and put back after it): a month or day of 1 or 2
+  // digits becomes 1 or 12, a year of 1 to 5 digits 1901, 1912, 1700
+  // ("700" + 1000), 1700 or 10000.  The copy has the form exactly when
   // the text has it, and then it is a real date, so strict accepts it.
   bool well_formed(const char *text, std::size_t length) {
     if (std::memchr(text, '\0', length) != nullptr) return false;
@@ -205,9 +206,10 @@ class Checker {
       i = j;
     }
     probe[length] = '\0';
-    const std::int16_t century = SETBASEYEAR(19);
+    const std::int16_t window = temprix_year_window();
+    temprix_set_year_window(1900);
     const bool accepted = temprix_tojul_strict(probe) != 0;
-    SETBASEYEAR(century);
+    temprix_set_year_window(window);
     return accepted;
   }
 

@@ -326,7 +326,12 @@ def main():
     if not shell:
         print("FAIL: no sqlite3 shell given")
         return 1
-    cases = json.loads(subprocess.run([dumper], capture_output=True, check=True).stdout.decode("latin-1"))
+    # A sanitizer build preloads the sanitizer's runtime for this process and
+    # the shell, which are not instrumented; the table writer is, and links
+    # its own copy.
+    dumper_env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    cases = json.loads(subprocess.run([dumper], capture_output=True, check=True,
+                                      env=dumper_env).stdout.decode("latin-1"))
     probes = build_probes(cases)
     failures = check("module", probes, run_module(ext, probes))
     failures += check("shell", probes, run_shell(shell, ext, probes))

@@ -42,9 +42,10 @@ MANY_ERR = "".join('{dir}/many.txt:%d: "2/30/93" is not a valid date\n' % (i + 1
 LONGEST = "9" * 4096  # the longest line accepted
 
 # --year-window auto starts 80 years before the current year, taken here
-# from Python's clock and calendar: the window's first and last days.
+# from Python's clock and calendar (in UTC, as the row runs the tool): the
+# window's first and last days.
 DAY_ZERO = datetime.date(1582, 10, 15)
-AUTO_FIRST = datetime.date.today().year - 80
+AUTO_FIRST = datetime.datetime.now(datetime.timezone.utc).year - 80
 AUTO_TEXT = ["1/1/%02d" % (AUTO_FIRST % 100), "12/31/%02d" % ((AUTO_FIRST - 1) % 100)]
 AUTO_OUT = "%d\n%d\n" % ((datetime.date(AUTO_FIRST, 1, 1) - DAY_ZERO).days,
                           (datetime.date(AUTO_FIRST + 99, 12, 31) - DAY_ZERO).days)
@@ -188,7 +189,8 @@ CASES = [
      "temprix: --century x: the century must be 15 to 99\n" + TRY, 2, {}),
     ("--year-window", ["--year-window", "1950", "tojul", "12/25/49", "12/25/50", "12/25/1949", "12/25/949"],
      "170640\n134480\n134115\n134115\n", "", 0, {}),
-    ("--year-window auto: 80 years back", ["--year-window=auto", "tojul"] + AUTO_TEXT, AUTO_OUT, "", 0, {}),
+    ("--year-window auto: 80 years back", ["--year-window=auto", "tojul"] + AUTO_TEXT, AUTO_OUT, "", 0,
+     {"env": {"TZ": "UTC"}}),
     ("--year-window, lastday", ["--year-window", "1950", "lastday", "2/10/00", "2/1/49"],
      "02/29/00\t152443\n02/28/49\t170340\n", "", 0, {}),
     ("--year-window, check reads the month end back", ["check", "--year-window", "1950"],

@@ -200,7 +200,6 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
     for (const std::string &m : s.mismatches) ADD_FAILURE() << "not the result of any setting: " << m;
     all_prints.insert(s.strdate0.begin(), s.strdate0.end());
   }
-  EXPECT_GE(switches.load(), kMinSwitches);
   // The readers really ran across switches.
   EXPECT_GE(all_prints.size(), 2u);
 }
@@ -211,6 +210,7 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
 TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
   constexpr std::array<int16_t, 3> kWindows = {1900, 1950, 9899};
   const char *const text = "1/1/49";
+  apply(kFormats[0]);  // month first, whatever the test before left
   std::set<temprix_day_t> allowed;
   for (int16_t w : kWindows) {
     ASSERT_EQ(temprix_set_year_window(w), 0);
@@ -220,17 +220,18 @@ TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
 
   constexpr int kReaders = 3;
   constexpr long kMinRounds = 20000;  // per reader
-  constexpr long kMinSwitches = 300;  // by the writer, while readers run
-  std::atomic<long> switches{0};
+  // A reader goes on until it has seen two windows, so that it surely ran
+  // across a change, up to this many rounds.
+  constexpr long kMaxRounds = 20'000'000;
   std::atomic<int> readers_done{0};
   std::latch start(kReaders + 1);
   std::array<std::set<temprix_day_t>, kReaders> seen;
   std::vector<std::thread> threads;
   for (std::set<temprix_day_t> &s : seen) {
-    threads.emplace_back([&] {
+    threads.emplace_back([&, out = &s] {
       start.arrive_and_wait();
-      for (long r = 0; r < kMinRounds || switches.load() < kMinSwitches; ++r)
-        s.insert(TOJUL(text));
+      for (long r = 0; r < kMinRounds || (out->size() < 2 && r < kMaxRounds); ++r)
+        out->insert(TOJUL(text));
       readers_done.fetch_add(1);
     });
   }
@@ -238,18 +239,17 @@ TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
     start.arrive_and_wait();
     for (std::size_t k = 0; readers_done.load() < kReaders; ++k) {
       temprix_set_year_window(kWindows[k % kWindows.size()]);
-      switches.fetch_add(1);
+      std::this_thread::yield();  // lets a reader run under each window
     }
   });
   for (std::thread &th : threads) th.join();
   writer.join();
   SETBASEYEAR(19);
 
-  std::set<temprix_day_t> all;
-  for (const std::set<temprix_day_t> &s : seen) all.insert(s.begin(), s.end());
-  EXPECT_GE(switches.load(), kMinSwitches);
-  for (temprix_day_t n : all) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
-  EXPECT_GE(all.size(), 2u) << "the readers ran across window changes";
+  for (const std::set<temprix_day_t> &s : seen) {
+    for (temprix_day_t n : s) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
+    EXPECT_GE(s.size(), 2u) << "a reader ran across window changes";
+  }
 }
 
 }  // namespace

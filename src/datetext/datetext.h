@@ -57,7 +57,7 @@ bool format_state_loaded() noexcept;
 
 // The two-digit-year window [first, first + 99]: base_year() gives its
 // first year (1900 at load), inline at the end of this header, and
-// year_in_window() the year a value below 100 stands for.
+// year_of_two_digits() below the year a value below 100 stands for.
 inline constexpr std::int16_t kFirstWindowYear = 1500;  // SETBASEYEAR(15)
 inline constexpr std::int16_t kLastWindowYear = 9900;   // SETBASEYEAR(99)
 
@@ -69,23 +69,6 @@ std::int16_t set_base_century(std::int16_t century) noexcept;
 // temprix_set_year_window: 0, or -1 (and no change) for a first year
 // outside [kFirstWindowYear, kLastWindowYear].
 int set_year_window(std::int16_t first_year) noexcept;
-
-// The year in [first_year, first_year + 99] whose last two digits are
-// `value`: the first year's century plus the value, one century later when
-// the value is below the first year's last two digits.  A window on a
-// century (first_year % 100 == 0) is SETBASEYEAR's: first_year + value.
-// Expects value in [0, 99] and first_year in [1500, 9900]; the result is in
-// [1500, 9999], so it fits a part.
-constexpr part_t year_in_window(part_t value, std::int16_t first_year) noexcept {
-  const int offset = first_year % 100;                    // [0, 99]
-  const int century_start = first_year - offset;          // [1500, 9900]
-  return static_cast<part_t>(century_start + value + (value < offset ? 100 : 0));
-}
-static_assert(year_in_window(93, 1900) == 1993 && year_in_window(0, 1900) == 1900);
-static_assert(year_in_window(49, 1950) == 2049 && year_in_window(50, 1950) == 1950);
-static_assert(year_in_window(0, 9900) == 9900 && year_in_window(99, 9900) == 9999);
-static_assert(year_in_window(98, 9899) == 9998 && year_in_window(99, 9899) == 9899);
-static_assert(year_in_window(82, 1583) == 1682 && year_in_window(83, 1583) == 1583);
 
 // scan_date(), the scanner: datetext/scan.h.
 
@@ -108,6 +91,78 @@ day_t day_number_from_text(const char *text, const FormatState &format) noexcept
 // separator, nothing else), 0 for any other text.
 bool has_strict_form(const char *text, const FormatState &format) noexcept;
 day_t day_number_from_strict_text(const char *text) noexcept;
+
+// ---- Reading under settings taken once (the column functions) ------------
+// A column call takes the settings once and reads every element under that
+// copy, so that a concurrent INITDATE or SETBASEYEAR gives it the old or the
+// new settings for all its elements.
+
+// The year of a two-digit value v in [0, 99] under the window of 100 years
+// that starts at first_year in [1500, 9900]: v in the window's first century
+// from first_year % 100 on, and in the next one below it.  With first_year
+// a multiple of 100 (the base year) it is first_year + v.  At most 9999
+// (99 in the window from 9900).
+constexpr std::int32_t year_of_two_digits(std::int32_t v, std::int32_t first_year) noexcept {
+  const std::int32_t cut = first_year % 100;  // [0, 99]
+  return first_year - cut + v + (v < cut ? 100 : 0);
+}
+static_assert(year_of_two_digits(93, 1900) == 1993 && year_of_two_digits(0, 1900) == 1900);
+static_assert(year_of_two_digits(49, 1950) == 2049 && year_of_two_digits(50, 1950) == 1950);
+static_assert(year_of_two_digits(0, 9900) == 9900 && year_of_two_digits(99, 9900) == 9999);
+static_assert(year_of_two_digits(98, 9899) == 9998 && year_of_two_digits(99, 9899) == 9899);
+static_assert(year_of_two_digits(82, 1583) == 1682 && year_of_two_digits(83, 1583) == 1583);
+
+// What TOJUL reads: the order letter (after the lazy load) and the first
+// year of the two-digit window.
+struct ReadSettings {
+  char order;
+  std::int16_t first_year;
+};
+ReadSettings read_settings_for_use() noexcept;
+day_t day_number_from_text(const char *text, ReadSettings settings) noexcept;
+
+// Why a strict reading gave 0; the values are those of TEMPRIX_STRICT_* in
+// temprix.h.
+enum class StrictReason : std::uint8_t { ok = 0, malformed = 1, not_a_date = 2 };
+struct StrictReading {
+  day_t day;  // temprix_tojul_strict's result
+  StrictReason reason;
+};
+// What the strict reading reads: the whole format state (after the lazy
+// load) and the first year of the two-digit window.
+struct StrictSettings {
+  FormatState format;
+  std::int16_t first_year;
+};
+StrictSettings strict_settings_for_use() noexcept;
+StrictReading read_strict(const char *text, const StrictSettings &settings) noexcept;
+// Whether any text at all has the strict form under these settings (the
+// pattern holds its separator).
+bool strict_form_possible(const FormatState &format) noexcept;
+
+// The column readers (columns.cpp): each element's result is the scalar
+// reader's, all under one snapshot of the settings; each returns how many
+// elements gave 0.  Layouts and bounds as in temprix.h.  reasons may be
+// NULL; the non-strict readers take none.
+std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                 std::int32_t *out) noexcept;
+std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                  std::size_t count, std::int32_t *out) noexcept;
+std::size_t day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept;
+std::size_t strict_day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                        std::int32_t *out, std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                         std::size_t count, std::int32_t *out,
+                                         std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
+                                          std::size_t count, std::int32_t *out,
+                                          std::uint8_t *reasons) noexcept;
+
+// temprix_todate_column (print_column.cpp): the texts TODATE prints, back
+// to back without NULs, and count + 1 offsets; returns the bytes written.
+std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
+                              std::int32_t *offsets) noexcept;
 
 // ---- The shared state that TOJUL reads on every call ----------------------
 // Declared here only so that the two reads below are inline; written only

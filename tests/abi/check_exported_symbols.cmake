@@ -27,6 +27,7 @@ endif()
 set(actual "")
 string(REPLACE "\n" ";" nm_lines "${nm_out}")
 foreach(line IN LISTS nm_lines)
+  # Type A marks a version definition (TEMPRIX_1.0), not a function.
   if(line MATCHES "^[0-9a-fA-F]* +A +")
     continue()
   endif()

@@ -62,23 +62,40 @@ struct Mismatch {
   bool found = false;
 };
 
-// Runs every text reader over the layouts and compares each element, the
-// strict reasons and the zero counts with the scalar functions.
-inline Mismatch compare_readers(const ColumnLayouts &l) {
-  const std::size_t n = l.count();
-  std::vector<std::int32_t> want_plain(n), want_strict(n), want_plain_fixed(n),
-      want_strict_fixed(n);
-  std::vector<std::uint8_t> want_reason(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char *t = l.texts[i].c_str();
-    want_plain[i] = TOJUL(t);
-    int reason = -1;
-    want_strict[i] = temprix_tojul_strict_reason(t, &reason);
-    want_reason[i] = static_cast<std::uint8_t>(reason);
-    const std::string r = l.record(i);
-    want_plain_fixed[i] = TOJUL(r.c_str());
-    want_strict_fixed[i] = temprix_tojul_strict(r.c_str());
+// What the scalar functions give for each text of the layouts, under the
+// settings in force when it is made.
+struct ScalarResults {
+  std::vector<std::int32_t> plain, strict, plain_fixed, strict_fixed;
+  std::vector<std::uint8_t> reason;
+  explicit ScalarResults(const ColumnLayouts &l) {
+    const std::size_t n = l.count();
+    plain.resize(n), strict.resize(n), plain_fixed.resize(n), strict_fixed.resize(n);
+    reason.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const char *t = l.texts[i].c_str();
+      plain[i] = TOJUL(t);
+      int r = -1;
+      strict[i] = temprix_tojul_strict_reason(t, &r);
+      reason[i] = static_cast<std::uint8_t>(r);
+      if (l.texts[i].size() <= l.width) {  // the record is the text
+        plain_fixed[i] = plain[i], strict_fixed[i] = strict[i];
+      } else {
+        const std::string cut = l.record(i);
+        plain_fixed[i] = TOJUL(cut.c_str());
+        strict_fixed[i] = temprix_tojul_strict(cut.c_str());
+      }
+    }
   }
+};
+
+// Runs every text reader over the layouts and compares each element, the
+// strict reasons and the zero counts with the scalar functions' results.
+inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &scalar) {
+  const std::size_t n = l.count();
+  const std::vector<std::int32_t> &want_plain = scalar.plain, &want_strict = scalar.strict,
+                                  &want_plain_fixed = scalar.plain_fixed,
+                                  &want_strict_fixed = scalar.strict_fixed;
+  const std::vector<std::uint8_t> &want_reason = scalar.reason;
   const auto zeros = [](const std::vector<std::int32_t> &v) {
     std::size_t z = 0;
     for (std::int32_t x : v) z += x == 0;
@@ -86,8 +103,7 @@ inline Mismatch compare_readers(const ColumnLayouts &l) {
   };
   Mismatch m;
   const auto check = [&](const char *function, const std::vector<std::int32_t> &got,
-                         std::size_t got_zeros, const std::vector<std::int32_t> &want,
-                         bool fixed) {
+                         std::size_t got_zeros, const std::vector<std::int32_t> &want, bool fixed) {
     if (m.found) return;
     for (std::size_t i = 0; i < n; ++i) {
       if (got[i] != want[i]) {
@@ -96,8 +112,8 @@ inline Mismatch compare_readers(const ColumnLayouts &l) {
       }
     }
     if (got_zeros != zeros(want))
-      m = {std::string(function) + " (zero count)", 0, "",
-           static_cast<std::int32_t>(got_zeros), static_cast<std::int32_t>(zeros(want)), true};
+      m = {std::string(function) + " (zero count)", 0,   "", static_cast<std::int32_t>(got_zeros),
+           static_cast<std::int32_t>(zeros(want)),  true};
   };
   std::vector<std::int32_t> out(n, -7);
   std::vector<std::uint8_t> reasons(n, 0xEE);
@@ -121,14 +137,17 @@ inline Mismatch compare_readers(const ColumnLayouts &l) {
   z = temprix_tojul_strict_fixed(l.fixed.get(), l.width, n, out.data());
   check("temprix_tojul_strict_fixed", out, z, want_strict_fixed, true);
   std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_column_reason(l.column.get(), offsets, n, out.data(),
-                                         reasons.data());
+  z = temprix_tojul_strict_column_reason(l.column.get(), offsets, n, out.data(), reasons.data());
   check("temprix_tojul_strict_column_reason", out, z, want_strict, false);
   if (!m.found) {
     for (std::size_t i = 0; i < n; ++i) {
       if (reasons[i] != want_reason[i]) {
-        m = {"temprix_tojul_strict_column_reason (reason)", i, l.texts[i], reasons[i],
-             want_reason[i], true};
+        m = {"temprix_tojul_strict_column_reason (reason)",
+             i,
+             l.texts[i],
+             reasons[i],
+             want_reason[i],
+             true};
         break;
       }
     }

@@ -155,40 +155,46 @@ TEST_F(YearWindow, EveryDateOfAWindowReadsBack) {
 // The column functions read every element under the window too, on their
 // fast paths (two-digit fields, fixed records of 8) as on the scalar one:
 // every date of a window as one column, as fixed records and as an array,
-// against <chrono>.
+// against <chrono>, in the three orders.
 TEST_F(YearWindow, ColumnFunctionsFollowTheWindow) {
   const sys_days day_zero = 1582y / October / 15;
-  for (const int16_t w : {int16_t{1950}, int16_t{1969}, int16_t{9899}}) {
-    ASSERT_EQ(temprix_set_year_window(w), 0) << w;
-    std::string data;
-    std::vector<int32_t> offsets{0}, expected;
-    for (sys_days day = year{w} / January / 1; day < sys_days{year{w + 100} / January / 1};
-         day += days{1}) {
-      char text[TEMPRIX_DATE_TEXT_MAX];
-      const auto n = static_cast<int32_t>((day - day_zero).count());
-      ASSERT_EQ(TODATE(text, n), 8) << n;
-      data += text;
-      offsets.push_back(static_cast<int32_t>(data.size()));
-      expected.push_back(n);
-    }
-    const std::size_t count = expected.size();
-    ASSERT_GE(count, 36524u);
-    std::vector<const char *> texts;
-    std::vector<std::string> copies;
-    copies.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) copies.push_back(data.substr(8 * i, 8));
-    for (const std::string &c : copies) texts.push_back(c.c_str());
+  const Settings formats[] = {{"MM/dd/yy", "/"}, {"dd.MM.yy", "."}, {"yy-MM-dd", "-"}};
+  for (const Settings &format : formats) {
+    for (const int16_t w : {int16_t{1950}, int16_t{1969}, int16_t{9899}}) {
+      apply(format);
+      ASSERT_EQ(temprix_set_year_window(w), 0) << w;
+      const std::string where = describe(format) + ", window " + std::to_string(w);
+      std::string data;
+      std::vector<int32_t> offsets{0}, expected;
+      for (sys_days day = year{w} / January / 1; day < sys_days{year{w + 100} / January / 1};
+           day += days{1}) {
+        char text[TEMPRIX_DATE_TEXT_MAX];
+        const auto n = static_cast<int32_t>((day - day_zero).count());
+        ASSERT_EQ(TODATE(text, n), 8) << n;
+        data += text;
+        offsets.push_back(static_cast<int32_t>(data.size()));
+        expected.push_back(n);
+      }
+      const std::size_t count = expected.size();
+      ASSERT_GE(count, 36524u);
+      std::vector<const char *> texts;
+      std::vector<std::string> copies;
+      copies.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) copies.push_back(data.substr(8 * i, 8));
+      for (const std::string &c : copies) texts.push_back(c.c_str());
 
-    std::vector<int32_t> column(count), fixed(count), array(count), strict(count);
-    EXPECT_EQ(temprix_tojul_column(data.data(), offsets.data(), count, column.data()), 0u) << w;
-    EXPECT_EQ(temprix_tojul_fixed(data.data(), 8, count, fixed.data()), 0u) << w;
-    EXPECT_EQ(temprix_tojul_array(texts.data(), count, array.data()), 0u) << w;
-    EXPECT_EQ(temprix_tojul_strict_column(data.data(), offsets.data(), count, strict.data()), 0u)
-        << w;
-    EXPECT_EQ(column, expected) << w;
-    EXPECT_EQ(fixed, expected) << w;
-    EXPECT_EQ(array, expected) << w;
-    EXPECT_EQ(strict, expected) << w;
+      std::vector<int32_t> column(count), fixed(count), array(count), strict(count);
+      EXPECT_EQ(temprix_tojul_column(data.data(), offsets.data(), count, column.data()), 0u)
+          << where;
+      EXPECT_EQ(temprix_tojul_fixed(data.data(), 8, count, fixed.data()), 0u) << where;
+      EXPECT_EQ(temprix_tojul_array(texts.data(), count, array.data()), 0u) << where;
+      EXPECT_EQ(temprix_tojul_strict_column(data.data(), offsets.data(), count, strict.data()), 0u)
+          << where;
+      EXPECT_EQ(column, expected) << where;
+      EXPECT_EQ(fixed, expected) << where;
+      EXPECT_EQ(array, expected) << where;
+      EXPECT_EQ(strict, expected) << where;
+    }
   }
 }
 

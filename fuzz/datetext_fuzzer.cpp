@@ -4,8 +4,12 @@
 //
 // Input layout (seeds in fuzz/corpus/datetext/, made by fuzz/make_seeds.py):
 //   byte 0      bit 0: set sShortDate, bit 1: set sDate (else the key is
-//               absent and the default applies)
-//   byte 1      the century given to SETBASEYEAR (any of 0..255)
+//               absent and the default applies); bit 2: byte 1 gives a
+//               year window instead of a century
+//   byte 1      the century given to SETBASEYEAR (any of 0..255), or with
+//               bit 2 the first year 1450 + 34 * byte given to
+//               temprix_set_year_window (1450 to 10120, so on both sides of
+//               the accepted 1500 to 9900)
 //   bytes 2..7  three little-endian 16-bit numbers for STRDATE
 //   the rest    pattern NUL separator NUL text (missing pieces are empty)
 #include <cstdint>
@@ -35,8 +39,10 @@ struct TextBuffer {
 // is, ends the field; its value is taken modulo 65536 as a signed 16-bit
 // number.  Text that ends before its third field names no date.  The year
 // widening and <chrono> decide the rest: the text is a date exactly when
-// the three numbers name a real date from 16 October 1582 on.
-std::int64_t model_tojul(std::string_view text, char order, int base_year) {
+// the three numbers name a real date from 16 October 1582 on.  A year
+// below 100 is found by walking the window's hundred years for the one
+// that ends in it.
+std::int64_t model_tojul(std::string_view text, char order, int first_year) {
   int field[3] = {0, 0, 0};
   std::size_t at = 0;
   int k = 0;
@@ -61,7 +67,10 @@ std::int64_t model_tojul(std::string_view text, char order, int base_year) {
   }
   if (year < 0) return 0;
   if (year < 100) {
-    year += base_year;
+    int y = first_year;
+    while (y % 100 != year) ++y;
+    FUZZ_CHECK(y <= first_year + 99, "no year of the window ends in %d", year);
+    year = y;
   } else if (year < 1000) {
     year += 1000;
   }
@@ -142,10 +151,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (flags & 2) temprix_profile_set("intl", "sDate", separator_in.c_str());
   INITDATE();
   SETBASEYEAR(19);
-  const int16_t previous = SETBASEYEAR(century);
-  const bool century_ok = century >= 15 && century <= 99;
-  FUZZ_CHECK(previous == (century_ok ? 19 : -1), "SETBASEYEAR(%d) = %d", century, previous);
-  const int base_year = century_ok ? century * 100 : 1900;
+  int base_year = 1900;  // the window's first year
+  if (flags & 4) {
+    const auto first = static_cast<int16_t>(1450 + 34 * century);  // byte 1: [0, 255]
+    const bool first_ok = first >= 1500 && first <= 9900;
+    const int result = temprix_set_year_window(first);
+    FUZZ_CHECK(result == (first_ok ? 0 : -1), "temprix_set_year_window(%d) = %d", first, result);
+    if (first_ok) base_year = first;
+  } else {
+    const int16_t previous = SETBASEYEAR(century);
+    const bool century_ok = century >= 15 && century <= 99;
+    FUZZ_CHECK(previous == (century_ok ? 19 : -1), "SETBASEYEAR(%d) = %d", century, previous);
+    if (century_ok) base_year = century * 100;
+  }
+  FUZZ_CHECK(temprix_year_window() == base_year, "the window starts at %d, not %d",
+             temprix_year_window(), base_year);
   // What the profile read keeps: 11 pattern characters, 1 separator.
   const std::string pattern = (flags & 1) ? pattern_in.substr(0, 11) : "MM/dd/yy";
   const std::string separator = (flags & 2) ? separator_in.substr(0, 1) : "/";
@@ -155,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const temprix_day_t n = TOJUL(text.c_str());
   FUZZ_CHECK(n == 0 || (n >= 1 && n <= TEMPRIX_LAST_DAY), "TOJUL = %d", n);
   const std::int64_t want = model_tojul(text, order, base_year);
-  FUZZ_CHECK(n == want, "TOJUL(\"%s\") = %d, the reading rules give %lld (order '%c', base %d)",
+  FUZZ_CHECK(n == want, "TOJUL(\"%s\") = %d, the reading rules give %lld (order '%c', window %d)",
              text.c_str(), n, static_cast<long long>(want), order, base_year);
 
   // The strict read accepts a subset of what TOJUL accepts, with its result.

@@ -15,9 +15,14 @@ def write(target, name, data):
         f.write(data)
 
 
-# datetext: flags, century, three 16-bit numbers, pattern NUL separator NUL text.
-def datetext(name, text, pattern=None, separator=None, century=19, parts=(12, 25, 1993)):
+# datetext: flags, century (or window), three 16-bit numbers, pattern NUL
+# separator NUL text.  window: the first year is 1450 + 34 * the byte.
+def datetext(name, text, pattern=None, separator=None, century=19, parts=(12, 25, 1993),
+             window=None):
     flags = (1 if pattern is not None else 0) | (2 if separator is not None else 0)
+    if window is not None:
+        flags |= 4
+        century = window
     head = bytes([flags, century]) + struct.pack("<hhh", *parts)
     body = (pattern or "").encode() + b"\0" + (separator or "").encode() + b"\0" + text
     write("datetext", name, head + body)
@@ -38,6 +43,9 @@ datetext("long-run", b"99999999999999999999/1/1")
 datetext("two-fields", b"12/25")
 datetext("base-year-20", b"12/25/05", century=20)
 datetext("bad-century", b"12/25/05", century=100)
+datetext("window-1960", b"12/25/59", window=15)      # 1960: "59" is 2059
+datetext("window-1586", b"10/16/85", window=4)       # 1586: "85" is 1685
+datetext("window-refused", b"12/25/05", window=250)  # 9950
 datetext("day-first", b"25.12.1993", "dd.MM.yyyy", ".")
 datetext("year-first", b"1993-12-25", "yyyy-MM-dd", "-")
 datetext("month-name-width", b"12/25/93", "MMM/dd/yy", "/", parts=(-32768, -32768, -32768))

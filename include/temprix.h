@@ -18,7 +18,7 @@
  *
  * The library keeps one shared state for all callers: the short-date
  * settings (loaded from the profile on first use and by INITDATE) and the
- * base year for two-digit years (1900 at load).  Text buffers belong to the
+ * window for two-digit years (1900 to 1999 at load).  Text buffers belong to the
  * caller; size them with TEMPRIX_DATE_TEXT_MAX.  None of the fifteen
  * calendar operations allocates memory or keeps a pointer to a buffer.
  */
@@ -167,8 +167,9 @@ TEMPRIX_API int16_t TEMPRIX_CALL TODATE(char *buffer, temprix_day_t day_number);
  * day number, 1 to TEMPRIX_LAST_DAY, or 0 when the text names no real date.
  * Any one non-digit character ends a field, so "12/25/93", "12-25-93" and
  * "12 25 93" read alike, and text after the third field is ignored.  A
- * year below 100 gets the base year added (1900 unless SETBASEYEAR moved
- * it), a year of 100 to 999 gets 1000 added.
+ * year below 100 is the year of the two-digit-year window with those last
+ * two digits (1900 to 1999 unless SETBASEYEAR or temprix_set_year_window
+ * moved it), a year of 100 to 999 gets 1000 added.
  *   TOJUL("12/25/93") == 150186   TOJUL("2/30/93") == 0   TOJUL("12/25") == 0
  * 0 also for a NULL pointer, a date before 16 October 1582 and text that
  * ends before its third field. */
@@ -182,7 +183,11 @@ TEMPRIX_API temprix_day_t TEMPRIX_CALL LASTDAYOFMONTH(char *text);
 
 /* Sets the base year for two-digit years to century * 100, for a century
  * of 15 to 99, and returns the previous century (19 at load).  Any other
- * century changes nothing and returns -1. */
+ * century changes nothing and returns -1.  The base year is the two-digit-
+ * year window [century * 100, century * 100 + 99]; after a window set by
+ * temprix_set_year_window the previous century is its first year / 100:
+ *   SETBASEYEAR(20) == 19    TOJUL("12/25/05") == 154569   (2005)
+ *   temprix_set_year_window(1950);  SETBASEYEAR(19) == 19 */
 TEMPRIX_API int16_t TEMPRIX_CALL SETBASEYEAR(int16_t century);
 
 /* ---- Host API ------------------------------------------------------------ */
@@ -351,6 +356,23 @@ TEMPRIX_API void temprix_tojulian_array(const int16_t *month, const int16_t *day
  *   days = {152384, -1}  ->  month = {1, 0}, day = {1, 0}, year = {2000, 0} */
 TEMPRIX_API void temprix_fromjulian_array(const int32_t *days, size_t count, int16_t *month,
                                           int16_t *day, int16_t *year);
+
+/* The two-digit-year window: from this call on, every text operation (TOJUL,
+ * LASTDAYOFMONTH, temprix_tojul_strict) reads a year written below 100 as
+ * the year in [first_year, first_year + 99] with those last two digits.
+ * Years of three digits and more keep their rule; printing is unchanged.
+ * Returns 0; or -1 with nothing changed for a first year outside
+ * [1500, 9900].  The window is shared by every caller, like the base year
+ * (SETBASEYEAR(c) is the window of first year 100 * c).
+ *   temprix_set_year_window(1950) == 0
+ *   TOJUL("12/25/49") == 170640  (2049)   TOJUL("12/25/50") == 134480  (1950)
+ *   temprix_set_year_window(1499) == -1   (the window stays at 1950) */
+TEMPRIX_API int temprix_set_year_window(int16_t first_year);
+
+/* The first year of the two-digit-year window, [1500, 9900]: 1900 at load,
+ * 100 * c after SETBASEYEAR(c), the first year given after
+ * temprix_set_year_window.  Never fails. */
+TEMPRIX_API int16_t temprix_year_window(void);
 
 #endif /* !_WIN32 */
 

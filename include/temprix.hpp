@@ -4,8 +4,8 @@
 //
 // Each function makes one C call (DAYNAMEEX: one per doubling of its
 // buffer, see there) and means exactly what that call means: the same
-// shared short-date settings and base year, the same accepted texts, the
-// same printed text.  Nothing is computed here.  The only memory allocated
+// shared short-date settings and two-digit-year window, the same accepted
+// texts, the same printed text.  Nothing is computed here.  The only memory allocated
 // is that of the std::string returned.
 //
 //   temprix::parse_date("12/25/93")          == 150186
@@ -16,6 +16,7 @@
 //   temprix::last_day_of_month("2/1/93")     == {149886, "02/28/93"}
 //   temprix::set_base_century(20)            == 19   (at load)
 //   temprix::parse_date_strict("12/25/93x")  == std::nullopt  (Linux only)
+//   temprix::set_year_window(1950)           == true          (Linux only)
 //   (results with the default settings "MM/dd/yy" and "/")
 #ifndef TEMPRIX_HPP
 #define TEMPRIX_HPP
@@ -170,6 +171,16 @@ inline constexpr std::size_t strict_date_text_max = 2 + 1 + 2 + 1 + 5;
   if (n == 0) return std::nullopt;
   return n;
 }
+
+// Reads two-digit years in [first_year, first_year + 99] from now on
+// (temprix_set_year_window); false, with nothing changed, for a first year
+// outside [1500, 9900].  Not in the Windows DLL.
+inline bool set_year_window(std::int16_t first_year) noexcept {
+  return temprix_set_year_window(first_year) == 0;
+}
+
+// The two-digit-year window's first year (temprix_year_window): 1900 at load.
+inline std::int16_t year_window() noexcept { return temprix_year_window(); }
 #endif
 
 }  // inline namespace cxx_v1

@@ -303,4 +303,52 @@ TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
   EXPECT_GE(all_seen.size(), 2u);
 }
 
+// The two-digit-year window is one published value: while one thread moves
+// it between windows that read "1/1/49" three ways (and off a century), a
+// reader sees the result of one of them, never a mix of two.
+TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
+  constexpr std::array<int16_t, 3> kWindows = {1900, 1950, 9899};
+  const char *const text = "1/1/49";
+  apply(kFormats[0]);  // month first, whatever the test before left
+  std::set<temprix_day_t> allowed;
+  for (int16_t w : kWindows) {
+    ASSERT_EQ(temprix_set_year_window(w), 0);
+    allowed.insert(TOJUL(text));
+  }
+  ASSERT_EQ(allowed.size(), kWindows.size());
+
+  constexpr int kReaders = 3;
+  constexpr long kMinRounds = 20000;  // per reader
+  // A reader goes on until it has seen two windows, so that it surely ran
+  // across a change, up to this many rounds.
+  constexpr long kMaxRounds = 20'000'000;
+  std::atomic<int> readers_done{0};
+  std::latch start(kReaders + 1);
+  std::array<std::set<temprix_day_t>, kReaders> seen;
+  std::vector<std::thread> threads;
+  for (std::set<temprix_day_t> &s : seen) {
+    threads.emplace_back([&, out = &s] {
+      start.arrive_and_wait();
+      for (long r = 0; r < kMinRounds || (out->size() < 2 && r < kMaxRounds); ++r)
+        out->insert(TOJUL(text));
+      readers_done.fetch_add(1);
+    });
+  }
+  std::thread writer([&] {
+    start.arrive_and_wait();
+    for (std::size_t k = 0; readers_done.load() < kReaders; ++k) {
+      temprix_set_year_window(kWindows[k % kWindows.size()]);
+      std::this_thread::yield();  // lets a reader run under each window
+    }
+  });
+  for (std::thread &th : threads) th.join();
+  writer.join();
+  SETBASEYEAR(19);
+
+  for (const std::set<temprix_day_t> &s : seen) {
+    for (temprix_day_t n : s) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
+    EXPECT_GE(s.size(), 2u) << "a reader ran across window changes";
+  }
+}
+
 }  // namespace

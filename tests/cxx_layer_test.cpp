@@ -260,6 +260,24 @@ TEST_F(CxxLayer, SetBaseCenturyMatchesSetbaseyear) {
   }
 }
 
+// temprix_set_year_window and the wrapper, each from the window 1900: the
+// same answer, and the same window left behind.
+TEST_F(CxxLayer, SetYearWindowMatchesTheCCall) {
+  for (const int16_t first : {int16_t{INT16_MIN}, int16_t{19}, int16_t{1499}, int16_t{1500},
+                              int16_t{1950}, int16_t{9900}, int16_t{9901}, int16_t{INT16_MAX}}) {
+    SCOPED_TRACE("first year=" + std::to_string(first));
+    temprix_set_year_window(1900);
+    const int c_result = temprix_set_year_window(first);
+    const int16_t c_after = temprix_year_window();
+    temprix_set_year_window(1900);
+    const bool result = temprix::set_year_window(first);
+    EXPECT_EQ(result, c_result == 0);
+    EXPECT_EQ(temprix::year_window(), c_after);
+    EXPECT_EQ(temprix::year_window(), temprix_year_window());
+  }
+  SETBASEYEAR(19);
+}
+
 TEST_F(CxxLayer, ReloadDateSettingsPicksUpTheProfileAsInitdateDoes) {
   ASSERT_EQ(TOJUL("25.12.1993"), 0);  // default settings: month first
   temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");

@@ -23,6 +23,7 @@ int main() {
             s.pattern[0] == '\0' && s.separator[0] == '\0',
         "format state all zero at load");
   check(temprix::base_year() == 1900, "base year 1900 at load");
+  check(temprix_year_window() == 1900, "the two-digit-year window starts at 1900");
 
   INITDATE();
   check(!temprix::format_state_loaded(), "INITDATE does not set the loaded flag");

@@ -1,5 +1,6 @@
 // Loading the shared library again with dlopen after dlclose starts from
-// the load values: base year 1900, format state unloaded, empty profile.
+// the load values: base year (the two-digit-year window) 1900, format
+// state unloaded, empty profile.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -38,6 +39,25 @@ TEST(Reload, EachLoadStartsFromTheLoadValues) {
     ASSERT_EQ(profile_set("intl", "sShortDate", "dd/MM/yyyy"), 0);
     EXPECT_EQ(tojul("25/12/1993"), 150186) << "round " << round;
     EXPECT_EQ(tojul("12/25/1993"), 0) << "round " << round;
+  }
+}
+
+// A window off a century, set in one load, is gone in the next: the window
+// starts at 1900 again, and SETBASEYEAR reports its century.
+TEST(Reload, TheYearWindowStartsAt1900) {
+  using SetWindow = int (*)(int16_t);
+  using Window = int16_t (*)();
+  for (int round = 0; round < 2; ++round) {
+    Library lib;
+    ASSERT_NE(lib.handle, nullptr) << dlerror();
+    auto set_window = lib.get<SetWindow>("temprix_set_year_window");
+    auto window = lib.get<Window>("temprix_year_window");
+    auto tojul = lib.get<ToJul>("TOJUL");
+    ASSERT_TRUE(set_window && window && tojul);
+    EXPECT_EQ(window(), 1900) << "round " << round;
+    EXPECT_EQ(tojul("12/25/49"), 134115) << "round " << round;  // 1949
+    ASSERT_EQ(set_window(1950), 0);
+    EXPECT_EQ(tojul("12/25/49"), 170640) << "round " << round;  // 2049
   }
 }
 

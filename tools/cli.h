@@ -30,6 +30,7 @@ struct Options {
 
   std::optional<std::string> short_date, date_sep, profile, day_names, locale;
   std::optional<std::int16_t> century;
+  std::optional<std::int16_t> year_window;  // the first year; "auto" resolved
   bool no_locale = false;
 
   // check only
@@ -45,6 +46,11 @@ struct Options {
 // Parses the command line; throws Failure{..., usage = true}.
 Options parse_options(int argc, char **argv);
 
+// The current year of the local calendar, from the system clock: what
+// --year-window auto counts back from.  The library reads no clock, so the
+// tool asks the system itself.  Throws Failure when the clock cannot be read.
+int current_year();
+
 // Where weekday names come from: the library's English DAYNAME, or a string
 // table (the locale's names, or --day-names) read through DAYNAMEEX.
 struct DayNames {
@@ -57,7 +63,8 @@ struct DayNames {
 };
 
 // Applies the settings in order: the locale (unless --no-locale), then
-// --profile, --short-date and --date-sep, INITDATE, --century, --day-names.
+// --profile, --short-date and --date-sep, INITDATE, --century or
+// --year-window, --day-names.
 // Throws Failure.  May write a warning to standard error.
 DayNames apply_settings(const Options &options);
 

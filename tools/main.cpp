@@ -44,6 +44,8 @@ void print_help() {
       "  --short-date PATTERN the short-date pattern, e.g. dd.MM.yyyy\n"
       "  --date-sep SEP       the date separator, e.g. .\n"
       "  --century N          put two-digit years in century N (15 to 99; default 19)\n"
+      "  --year-window YEAR|auto  read two-digit years as years YEAR to YEAR+99\n"
+      "                       (1500 to 9900); auto: from 80 years before this year\n"
       "  --day-names FILE     seven weekday names, one a line, Monday first\n"
       "\n"
       "  -h, --help           show this help and exit\n"

@@ -37,6 +37,25 @@ unsigned parse_jobs(const std::string &text) {
   return static_cast<unsigned>(value);
 }
 
+// A first year of 1500 to 9900 (the library's range), or "auto": the
+// window that starts 80 years before the current year, so that it reaches
+// 19 years ahead.
+std::int16_t parse_year_window(const std::string &text) {
+  const std::string range =
+      "--year-window " + text + ": expected auto or a first year of 1500 to 9900";
+  long value = 0;
+  if (text == "auto") {
+    value = current_year() - 80;
+  } else {
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+      usage(range);
+    value = std::strtol(text.c_str(), nullptr, 10);
+  }
+  if (value < 1500 || value > 9900) usage(range);
+  return static_cast<std::int16_t>(value);
+}
+
 }  // namespace
 
 Options parse_options(int argc, char **argv) {
@@ -95,6 +114,8 @@ Options parse_options(int argc, char **argv) {
       o.profile = take();
     } else if (name == "--century") {
       o.century = parse_century(take());
+    } else if (name == "--year-window") {
+      o.year_window = parse_year_window(take());
     } else if (name == "--day-names") {
       o.day_names = take();
     } else if (name == "--locale") {
@@ -133,6 +154,7 @@ Options parse_options(int argc, char **argv) {
   if (o.command == "info" && o.operands.size() != 1)
     usage("info takes one date text or day number");
   if (o.no_locale && o.locale) usage("--locale and --no-locale exclude each other");
+  if (o.century && o.year_window) usage("--century and --year-window exclude each other");
   return o;
 }
 

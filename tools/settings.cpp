@@ -1,6 +1,6 @@
 // Applying the tool's settings through the library's host API, before the
 // first conversion, and the weekday names that follow from them.  Writes the
-// library's profile, string table and base year.
+// library's profile, string table and two-digit-year window.
 #include <langinfo.h>
 #include <locale.h>
 
@@ -85,7 +85,9 @@ DayNames apply_settings(const Options &o) {
   if (o.short_date) temprix_profile_set("intl", "sShortDate", o.short_date->c_str());
   if (o.date_sep) temprix_profile_set("intl", "sDate", o.date_sep->c_str());
   INITDATE();
-  if (o.century) SETBASEYEAR(*o.century);  // in range: checked when parsed
+  // Both in range: checked when parsed.
+  if (o.century) SETBASEYEAR(*o.century);
+  if (o.year_window) temprix_set_year_window(*o.year_window);
   if (o.day_names) {
     load_day_names(*o.day_names);
     names = DayNames{true, &kDayNameTable, kBaseId};

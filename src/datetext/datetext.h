@@ -1,6 +1,7 @@
 // Date text: the short-date settings and the operations that print, read
-// and rewrite date text under them.  The settings and the base year are the
-// library's shared state, one copy for every caller.
+// and rewrite date text under them.  The settings and the two-digit-year
+// window (the base year) are the library's shared state, one copy for every
+// caller.
 #pragma once
 
 #include <atomic>
@@ -54,10 +55,20 @@ FormatState format_state_for_use() noexcept;
 FormatState format_state_snapshot() noexcept;
 bool format_state_loaded() noexcept;
 
-// base_year(), the base year for two-digit years (a multiple of 100 in
-// [1500, 9900], 1900 at load), is inline at the end of this header.
-// SETBASEYEAR: previous century, or -1 (and no change) outside [15, 99].
+// The two-digit-year window [first, first + 99]: base_year() gives its
+// first year (1900 at load), inline at the end of this header, and
+// year_of_two_digits() below the year a value below 100 stands for.
+inline constexpr std::int16_t kFirstWindowYear = 1500;  // SETBASEYEAR(15)
+inline constexpr std::int16_t kLastWindowYear = 9900;   // SETBASEYEAR(99)
+
+// SETBASEYEAR: the window [100c, 100c + 99] for a century c in [15, 99];
+// returns the previous window's first year / 100, or -1 (and no change)
+// for any other century.
 std::int16_t set_base_century(std::int16_t century) noexcept;
+
+// temprix_set_year_window: 0, or -1 (and no change) for a first year
+// outside [kFirstWindowYear, kLastWindowYear].
+int set_year_window(std::int16_t first_year) noexcept;
 
 // scan_date(), the scanner: datetext/scan.h.
 
@@ -89,12 +100,17 @@ day_t day_number_from_strict_text(const char *text) noexcept;
 // The year of a two-digit value v in [0, 99] under the window of 100 years
 // that starts at first_year in [1500, 9900]: v in the window's first century
 // from first_year % 100 on, and in the next one below it.  With first_year
-// a multiple of 100 (the base year) it is first_year + v.  At most
-// 9800 + 98 + 100 = 9998.
+// a multiple of 100 (the base year) it is first_year + v.  At most 9999
+// (99 in the window from 9900).
 constexpr std::int32_t year_of_two_digits(std::int32_t v, std::int32_t first_year) noexcept {
   const std::int32_t cut = first_year % 100;  // [0, 99]
   return first_year - cut + v + (v < cut ? 100 : 0);
 }
+static_assert(year_of_two_digits(93, 1900) == 1993 && year_of_two_digits(0, 1900) == 1900);
+static_assert(year_of_two_digits(49, 1950) == 2049 && year_of_two_digits(50, 1950) == 1950);
+static_assert(year_of_two_digits(0, 9900) == 9900 && year_of_two_digits(99, 9900) == 9999);
+static_assert(year_of_two_digits(98, 9899) == 9998 && year_of_two_digits(99, 9899) == 9899);
+static_assert(year_of_two_digits(82, 1583) == 1682 && year_of_two_digits(83, 1583) == 1583);
 
 // What TOJUL reads: the order letter (after the lazy load) and the first
 // year of the two-digit window.
@@ -158,6 +174,7 @@ std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char 
 // ---- The shared state that TOJUL reads on every call ----------------------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.
+// g_base_year holds the two-digit-year window's first year.
 namespace detail {
 inline constexpr std::size_t kStateWords = sizeof(FormatState) / 8;
 static_assert(sizeof(FormatState) % 8 == 0, "the state is published in whole words");
@@ -192,6 +209,8 @@ inline char format_order_for_use() noexcept {
   return loaded_format_order();
 }
 
+// The window's first year, [1500, 9900].  (The name is from the days when
+// the window always started on a century.)
 inline std::int16_t base_year() noexcept {
   return detail::g_base_year.load(std::memory_order_relaxed);
 }

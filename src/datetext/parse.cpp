@@ -1,5 +1,5 @@
 // Date text to a validated day number (TOJUL).  Reads the order letter and
-// the base year.
+// the two-digit-year window.
 //
 // The round trip is the whole validation: the parts become a day number and
 // the day number becomes parts again, and the text is accepted only if both

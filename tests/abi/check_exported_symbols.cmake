@@ -22,6 +22,8 @@ if(NOT nm_rc EQUAL 0)
 endif()
 
 # Lines are "address type name" (a name may carry @VERSION or @@VERSION).
+# The version nodes themselves (TEMPRIX_1.0, ...) are listed as absolute
+# symbols, type A: they name no function, so they are left out.
 set(actual "")
 string(REPLACE "\n" ";" nm_lines "${nm_out}")
 foreach(line IN LISTS nm_lines)

@@ -8,6 +8,7 @@ Files are made in a fresh temporary directory; {dir} in arguments and in
 the expected texts stands for it.  Every row runs under LC_ALL=C unless it
 sets its own locale variables."""
 
+import datetime
 import os
 import re
 import subprocess
@@ -50,6 +51,16 @@ REFUSED_KIND = [2 if i % 10_000 == 9_999 else i % 2 for i in range(REFUSED)]
 REFUSED_TEXT = "".join(REFUSED_KINDS[k][0] + "\n" for k in REFUSED_KIND)
 REFUSED_ERR = "".join("{dir}/refused.txt:%d: %s\n" % (i + 1, REFUSED_KINDS[k][1])
                       for i, k in enumerate(REFUSED_KIND))
+
+# --year-window auto starts 80 years before the current year, taken here
+# from Python's clock and calendar (in UTC, as the row runs the tool): the
+# window's first and last days.
+DAY_ZERO = datetime.date(1582, 10, 15)
+AUTO_FIRST = datetime.datetime.now(datetime.timezone.utc).year - 80
+AUTO_TEXT = ["1/1/%02d" % (AUTO_FIRST % 100), "12/31/%02d" % ((AUTO_FIRST - 1) % 100)]
+AUTO_OUT = "%d\n%d\n" % ((datetime.date(AUTO_FIRST, 1, 1) - DAY_ZERO).days,
+                          (datetime.date(AUTO_FIRST + 99, 12, 31) - DAY_ZERO).days)
+WINDOW_RANGE = ": expected auto or a first year of 1500 to 9900\n" + TRY
 
 FILES = {
     "valid.txt": "12/25/93\n1/1/2000\n",
@@ -220,6 +231,28 @@ CASES = [
      "temprix: --century 100: the century must be 15 to 99\n" + TRY, 2, {}),
     ("--century not a number", ["--century", "x", "tojul", "1/1/93"], "",
      "temprix: --century x: the century must be 15 to 99\n" + TRY, 2, {}),
+    ("--year-window", ["--year-window", "1950", "tojul", "12/25/49", "12/25/50", "12/25/1949", "12/25/949"],
+     "170640\n134480\n134115\n134115\n", "", 0, {}),
+    ("--year-window auto: 80 years back", ["--year-window=auto", "tojul"] + AUTO_TEXT, AUTO_OUT, "", 0,
+     {"env": {"TZ": "UTC"}}),
+    ("--year-window, lastday", ["--year-window", "1950", "lastday", "2/10/00", "2/1/49"],
+     "02/29/00\t152443\n02/28/49\t170340\n", "", 0, {}),
+    ("--year-window, check reads the month end back", ["check", "--year-window", "1950"],
+     "152443\n170340\n", "", 0, {"stdin": "02/29/00\n02/28/49\n"}),
+    ("--year-window, strict", ["check", "--strict", "--year-window", "1583", "-"], "36526\n78\n0\n0\n",
+     '(standard input):3: "10/16/82x" is malformed (expected a date such as 12/25/93)\n'
+     '(standard input):4: "2/29/82" is not a valid date\n', 1,
+     {"stdin": "10/16/82\n1/1/83\n10/16/82x\n2/29/82\n"}),
+    ("--year-window below the range", ["--year-window", "1499", "tojul", "1/1/93"], "",
+     "temprix: --year-window 1499" + WINDOW_RANGE, 2, {}),
+    ("--year-window above the range", ["--year-window=9901", "tojul", "1/1/93"], "",
+     "temprix: --year-window 9901" + WINDOW_RANGE, 2, {}),
+    ("--year-window of a century, not a year", ["--year-window", "19", "tojul", "1/1/93"], "",
+     "temprix: --year-window 19" + WINDOW_RANGE, 2, {}),
+    ("--year-window not a number", ["--year-window", "1950x", "tojul", "1/1/93"], "",
+     "temprix: --year-window 1950x" + WINDOW_RANGE, 2, {}),
+    ("--year-window and --century", ["--century", "20", "--year-window", "1950", "tojul", "1/1/93"], "",
+     "temprix: --century and --year-window exclude each other\n" + TRY, 2, {}),
     ("--day-names", ["--day-names", "{dir}/days.txt", "dayname", "152384", "152385", "152386"],
      "Samstag\nSonntag\nMontag\n", "", 0, {}),
     ("--day-names with CRLF, in info", ["--day-names", "{dir}/days_crlf.txt", "info", "12/25/93"],

@@ -22,6 +22,10 @@ int main(int argc, char **argv) {
               "(Debian package libhowardhinnant-date-dev)\n");
 #endif
 
+  // The figures hold for this build type only: scripts/bench.sh runs the
+  // program once in the default build type and once in Release.
+  std::printf("library under test: build type %s, flags \"%s\"; peers at -O2\n",
+              TEMPRIX_BENCH_BUILD_TYPE, TEMPRIX_BENCH_LIBRARY_FLAGS);
   const temprix_bench::Inputs &in = temprix_bench::inputs();
   std::printf("inputs: %zu dates in 1583 to 2100; %zu of the mixed texts impossible\n",
               in.days.size(), in.impossible_count);

@@ -19,11 +19,9 @@
 
 #include "inputs.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#define PEER [[gnu::noinline, gnu::noipa]]
-#else
-#define PEER [[gnu::noinline]]
-#endif
+// Never inlined into one another; exported from the peers' shared library
+// by their declarations in peers.h.
+#define PEER __attribute__((noinline))
 
 namespace temprix_bench {
 namespace {

@@ -16,7 +16,7 @@ namespace {
 
 // The two-digit year in the base year's century, a three-digit one in
 // 1000 to 1999, then the checks.
-day_t day_number_of_parts(Parts parts) noexcept {
+[[gnu::always_inline]] inline day_t day_number_of_parts(Parts parts) noexcept {
   if (parts.year < 0) return 0;
   if (parts.year < 100) {
     parts.year = static_cast<part_t>(parts.year + base_year());  // <= 9999
@@ -37,7 +37,7 @@ day_t day_number_of_parts(Parts parts) noexcept {
 
 // scan_known_shape gives scan_date's parts, with three fields, for the
 // text it accepts, so both ways give the same result.
-day_t day_number_in_order(const char *text, char order) noexcept {
+[[gnu::always_inline]] inline day_t day_number_in_order(const char *text, char order) noexcept {
   Parts parts;
   if (text != nullptr && scan_known_shape(text, order, parts)) [[likely]]
     return day_number_of_parts(parts);

@@ -78,6 +78,7 @@ struct TextSet {
 constexpr TextSet kTextSets[] = {
     {"/short", &Inputs::short_texts},  // "MM/dd/yy"
     {"/long", &Inputs::long_texts},    // "MM/dd/yyyy"
+    {"/narrow", &Inputs::narrow_texts},  // "M/d/yy", all real
     {"/mixed", &Inputs::mixed_texts},  // "M/d/yy", about 20% impossible
 };
 
@@ -97,23 +98,27 @@ constexpr TextFn text_fn() {
   return {kFn, register_text<kFn>};
 }
 
-// Peers of TOJUL, by text set in kTextSets order.
+// Peers of TOJUL, by text set in kTextSets order ("M/d/yy" is read with
+// the two-digit formats, which take fields of one digit too).
 struct TextPeer {
   const char *name;
-  TextFn for_set[3];
+  TextFn for_set[4];
   double goal;
   const char *goal_text;
 };
 const TextPeer kTextPeers[] = {
     {"strptime+timegm",
      {text_fn<strptime_timegm_short>(), text_fn<strptime_timegm_long>(),
-      text_fn<strptime_timegm_short>()},
+      text_fn<strptime_timegm_short>(), text_fn<strptime_timegm_short>()},
      1.0 / 12, "1/12"},
     {"get_time",
-     {text_fn<get_time_short>(), text_fn<get_time_long>(), text_fn<get_time_short>()}, 0, ""},
+     {text_fn<get_time_short>(), text_fn<get_time_long>(), text_fn<get_time_short>(),
+      text_fn<get_time_short>()},
+     0, ""},
 #if TEMPRIX_BENCH_HAVE_DATE
     {"date::parse",
-     {text_fn<date_parse_short>(), text_fn<date_parse_long>(), text_fn<date_parse_short>()},
+     {text_fn<date_parse_short>(), text_fn<date_parse_long>(), text_fn<date_parse_short>(),
+      text_fn<date_parse_short>()},
      1.0 / 40, "1/40"},
 #endif
 };

@@ -1,0 +1,232 @@
+// The lane algorithm of the column kernels, written once over an
+// instruction set's operations and instantiated by each kernel file
+// (column_sse41.cpp, column_avx2.cpp, column_avx512.cpp) with its own
+// operations type, which lives in that file's unnamed namespace, so every
+// instantiation is private to the file that is compiled for its instruction
+// set.  Nothing here is an inline function outside a template.  No shared
+// state.
+//
+// Shapes taken, in any order letter and with any separator characters
+// (non-digits other than the NUL): two fields of one or two digits, each
+// followed by a separator, then a field of two or four digits, then the
+// end of the text or any non-digit ("12/25/93", "1/5/93", "12/5/1993",
+// "93-12-25", "25.12.1993x").  These are exactly the texts the scalar
+// scanner reads as a whole shape (scan_common_shape and scan_narrow_shape
+// in scan.h), so a lane gives the fields that scanner gives.  The strict
+// reading takes those of them whose separators are both the settings'
+// separator, that end right after the last field and, for the year-first
+// order, whose last field (the day) has two digits.  Every other text, and
+// every lane whose bytes cannot all be loaded inside the given buffer, is
+// left to the scalar reader (kNeedsScalar).
+//
+// Each lane loads 12 bytes from its text's start (three 32-bit words), and
+// only where all 12 lie inside what the caller gave; bytes past the text's
+// length are then taken as NULs.  Characters 0 to 10 are all the shapes
+// look at: the last is the character after a four-digit year at offset 6.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "datetext/columns.h"
+
+namespace temprix::columns::lanes {
+
+// The operations type provides, for N = kLanes lanes of 32 bits:
+//   V, M          a vector and a lane mask
+//   set1 zero index add sub band shr<k> shl<k> mul_small
+//   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
+//   mand mor mnot select bits
+//   lookup(index in [0, 15], table of 16 bytes)
+//   load store load_words(base, offsets, safe, words[3])
+// mul_small(a, k) is exact when a and k are both in [0, 32767].
+template <class Ops>
+struct Lanes {
+  using V = typename Ops::V;
+  using M = typename Ops::M;
+  static constexpr int N = Ops::kLanes;
+
+  // Character j (a compile-time constant) of each lane, NUL past its length
+  // when Masked.
+  template <int J, bool Masked>
+  [[gnu::always_inline]] static inline V character(const V (&words)[3], V length) {
+    const V c = Ops::band(Ops::template shr<8 * (J % 4)>(words[J / 4]), Ops::set1(0xFF));
+    if constexpr (Masked) return Ops::select(Ops::gt(length, Ops::set1(J)), c, Ops::zero());
+    return c;
+  }
+
+  [[gnu::always_inline]] static inline M is_digit(V c) {
+    return Ops::lt_ten(Ops::sub(c, Ops::set1('0')));
+  }
+  // A field's end: any character but a digit and the NUL.
+  [[gnu::always_inline]] static inline M is_separator(V c) {
+    return Ops::mand(Ops::mnot(is_digit(c)), Ops::mnot(Ops::eq(c, Ops::zero())));
+  }
+  [[gnu::always_inline]] static inline V digit(V c) { return Ops::sub(c, Ops::set1('0')); }
+  // 10 a + b for digit values a and b: [0, 99].
+  [[gnu::always_inline]] static inline V pair(V a, V b) {
+    return Ops::add(Ops::mul_small(digit(a), 10), digit(b));
+  }
+
+  // Reads N texts whose starts lie at base + starts (lanes in safe only)
+  // and writes N results to out (and reasons, for the strict reading).
+  template <bool Masked>
+  static void block(const char *base, V starts, V length, M safe, const LaneSettings &s,
+                    std::int32_t *out, std::uint8_t *reasons) {
+    V words[3];
+    Ops::load_words(base, starts, safe, words);
+    const V c0 = character<0, Masked>(words, length), c1 = character<1, Masked>(words, length),
+            c2 = character<2, Masked>(words, length), c3 = character<3, Masked>(words, length),
+            c4 = character<4, Masked>(words, length), c5 = character<5, Masked>(words, length),
+            c6 = character<6, Masked>(words, length), c7 = character<7, Masked>(words, length),
+            c8 = character<8, Masked>(words, length), c9 = character<9, Masked>(words, length),
+            c10 = character<10, Masked>(words, length);
+
+    // Where the fields lie: the first has two digits where c1 is one, the
+    // second where the character after its first digit is one; the last
+    // field starts 4 + wide0 + wide1 in.  The selects pick, per lane, the
+    // characters at those places, as scan_narrow_shape indexes them.
+    const M wide0 = is_digit(c1);
+    const V sep0 = Ops::select(wide0, c2, c1);
+    const V b0 = Ops::select(wide0, c3, c2);
+    const V b1 = Ops::select(wide0, c4, c3);
+    const M wide1 = is_digit(b1);
+    const M shift1 = Ops::mor(wide0, wide1), shift2 = Ops::mand(wide0, wide1);
+    const auto at = [&](V x0, V x1, V x2) {
+      return Ops::select(shift2, x2, Ops::select(shift1, x1, x0));
+    };
+    const V sep1 = at(c3, c4, c5);
+    const V y0 = at(c4, c5, c6), y1 = at(c5, c6, c7), y2 = at(c6, c7, c8), y3 = at(c7, c8, c9),
+            y4 = at(c8, c9, c10);
+    const M four = is_digit(y2);  // the last field has four digits (or 3, or 5+: refused)
+
+    M shape = Ops::mand(Ops::mand(safe, is_digit(c0)), is_separator(sep0));
+    shape = Ops::mand(shape, Ops::mand(is_digit(b0), is_separator(sep1)));
+    shape = Ops::mand(shape, Ops::mand(is_digit(y0), is_digit(y1)));
+    shape = Ops::mand(shape, Ops::mor(Ops::mnot(four),
+                                      Ops::mand(is_digit(y3), Ops::mnot(is_digit(y4)))));
+    if (s.strict != 0) {
+      const V separator = Ops::set1(s.separator);
+      const M ends = Ops::mor(Ops::mand(four, Ops::eq(y4, Ops::zero())),
+                              Ops::mand(Ops::mnot(four), Ops::eq(y2, Ops::zero())));
+      shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
+      shape = Ops::mand(shape, ends);
+      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+    }
+
+    // The fields' values: [0, 99], [0, 99] and [0, 9999].
+    const V f0 = Ops::select(wide0, pair(c0, c1), digit(c0));
+    const V f1 = Ops::select(wide1, pair(b0, b1), digit(b0));
+    const V last2 = pair(y0, y1);
+    const V f2 = Ops::select(four, Ops::add(Ops::mul_small(last2, 100), pair(y2, y3)), last2);
+
+    V month, day, year;
+    if (s.order == 'M') {
+      month = f0, day = f1, year = f2;
+    } else if (s.order == 'd') {
+      day = f0, month = f1, year = f2;
+    } else {
+      year = f0, month = f1, day = f2;
+    }
+
+    // The year: a two-digit one in the window (year_of_two_digits in
+    // datetext.h), a three-digit one in 1000 to 1999 ("0993" is 993);
+    // at most 9999 in an accepted lane.
+    const V windowed =
+        Ops::add(Ops::add(Ops::set1(s.century_start), year),
+                 Ops::select(Ops::gt(Ops::set1(s.window_cut), year), Ops::set1(100), Ops::zero()));
+    year = Ops::select(Ops::gt(Ops::set1(100), year), windowed,
+                       Ops::select(Ops::gt(Ops::set1(1000), year),
+                                   Ops::add(year, Ops::set1(1000)), year));
+
+    // A real date (day_number_of_real_date in calendar.h): month [1, 12],
+    // day from 1 to the month's length (29 February in leap years),
+    // year from 1582; the leap rule on q = year / 100 and r = year % 100.
+    const V month_index = Ops::band(month, Ops::set1(15));
+    const V length_of_month = Ops::lookup(month_index, kMonthLength);
+    const V q = Ops::template shr<kHundredthShift>(Ops::mul_small(year, kHundredthFactor));
+    const V r = Ops::sub(year, Ops::mul_small(q, 100));
+    const M leap = Ops::mand(Ops::eq(Ops::band(year, Ops::set1(3)), Ops::zero()),
+                             Ops::mor(Ops::mnot(Ops::eq(r, Ops::zero())),
+                                      Ops::eq(Ops::band(q, Ops::set1(3)), Ops::zero())));
+    const M leap_day = Ops::mand(Ops::mand(Ops::eq(month, Ops::set1(2)), Ops::eq(day, Ops::set1(29))),
+                                 leap);
+    M real = Ops::mand(Ops::gt(month, Ops::zero()), Ops::gt(Ops::set1(13), month));
+    real = Ops::mand(real, Ops::mand(Ops::gt(day, Ops::zero()),
+                                     Ops::mor(Ops::mnot(Ops::gt(day, length_of_month)), leap_day)));
+    real = Ops::mand(real, Ops::gt(year, Ops::set1(1581)));
+
+    // The day number (day_number_from_calendar_parts in calendar.h): with
+    // the March-based year y = year - (month <= 2) in [1581, 9999] and
+    // c = y / 100, 1461 y / 4 - c + c / 4 + days before the month + day
+    // - 578042.  Largest product 1461 * 9999 = 14608539.
+    const V y = Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
+    const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
+    const V year_days = Ops::add(
+        Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c), Ops::template shr<2>(c));
+    const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
+                              Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
+    const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
+    real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
+    const V result = Ops::select(real, n, Ops::zero());
+    Ops::store(out, Ops::select(shape, result, Ops::set1(kNeedsScalar)));
+
+    if (reasons != nullptr) {
+      const unsigned decided = Ops::bits(shape), dated = Ops::bits(real);
+      for (int k = 0; k < N; ++k) {
+        if ((decided >> k) & 1u) reasons[k] = ((dated >> k) & 1u) ? 0 : 2;  // ok, not a date
+      }
+    }
+  }
+
+  static void fixed(const char *data, std::size_t width, std::size_t count,
+                    const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+    // Lane k's record starts k * width into the block: below 16 * 2^24.
+    alignas(64) std::int32_t lane_starts[static_cast<std::size_t>(N)];
+    for (int k = 0; k < N; ++k) lane_starts[k] = static_cast<std::int32_t>(width) * k;
+    const V starts = Ops::load(lane_starts);
+    const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
+    const V twelve = Ops::set1(kLaneBytes);
+    const std::size_t total = count * width;
+    std::size_t i = 0;
+    for (; i + N <= count; i += N) {
+      // Lane k may load its 12 bytes if k * width + 12 <= the bytes left.
+      const std::size_t left = total - i * width;
+      const std::int32_t limit =
+          left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
+      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, twelve));
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      // Records of 11 bytes or more hold every character a shape looks
+      // at, so a NUL in them ends the text by itself.
+      if (width >= 11) {
+        block<false>(data + i * width, starts, length, safe, s, out + i, lane_reasons);
+      } else {
+        block<true>(data + i * width, starts, length, safe, s, out + i, lane_reasons);
+      }
+    }
+    for (; i < count; ++i) out[i] = kNeedsScalar;
+  }
+
+  static void column(const char *data, const std::int32_t *offsets, std::size_t count,
+                     std::int32_t low, std::int32_t high, const LaneSettings &s,
+                     std::int32_t *out, std::uint8_t *reasons) {
+    // A lane is read when low <= start <= end <= high and its 12 bytes fit
+    // below high (start <= high - 12, which may be negative: no lane).
+    const V before_low = Ops::set1(low - 1);
+    const V top = Ops::set1(high);
+    const V last_start = Ops::set1(high - kLaneBytes);
+    std::size_t i = 0;
+    for (; i + N <= count; i += N) {
+      const V start = Ops::load(offsets + i);
+      const V end = Ops::load(offsets + i + 1);
+      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
+      safe = Ops::mand(safe, Ops::mand(Ops::mnot(Ops::gt(end, top)),
+                                       Ops::mnot(Ops::gt(start, last_start))));
+      block<true>(data, start, Ops::sub(end, start), safe, s, out + i,
+                  reasons != nullptr ? reasons + i : nullptr);
+    }
+    for (; i < count; ++i) out[i] = kNeedsScalar;
+  }
+};
+
+}  // namespace temprix::columns::lanes

@@ -384,7 +384,7 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     std::vector<std::string> many;
     for (int i = 0; i < 64; ++i) many.push_back(texts[i % 8]);
     const ColumnLayouts l(many, 12);
-    // Past the last 12-byte load only the scalar reader may look, so the
+    // Past the last 16-byte load only the scalar reader may look, so the
     // check stops short of the end.
     std::vector<std::int32_t> out(many.size(), -7);
     const columns::LaneSettings settings{'M', 1900, 0, 0, 0};

@@ -1,5 +1,6 @@
 // The AVX2 column kernel: eight texts at a time in 32-bit lanes of 256-bit
-// registers, each lane's 12 bytes fetched by masked gathers.  Takes the
+// registers, each lane's 16 bytes read by plain loads and
+// transposed into words.  Takes the
 // shapes that column_lanes.h lists (one- and two-digit month and day
 // fields, a two- or four-digit year, any separators, any order letter, and
 // for the strict reading those with the settings' separator); every other
@@ -61,13 +62,49 @@ struct Avx2 {
   [[gnu::always_inline]] static inline void store(std::int32_t *p, V v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), v);
   }
-  // The lanes in safe load base[offset .. offset + 11]; the others load
-  // nothing and hold 0.
-  [[gnu::always_inline]] static inline void load_words(const char *base, V offsets, M safe,
-                                                       V (&words)[3]) {
-    const int *b = reinterpret_cast<const int *>(base);
-    for (int k = 0; k < 3; ++k)
-      words[k] = _mm256_mask_i32gather_epi32(zero(), b, add(offsets, set1(4 * k)), safe, 1);
+  // Byte-wise: 0xFF for an ASCII digit / a NUL, else 0; the byte less c.
+  [[gnu::always_inline]] static inline V digit_bytes(V w) {
+    const V d = _mm256_sub_epi8(w, _mm256_set1_epi8('0'));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d);
+  }
+  [[gnu::always_inline]] static inline V zero_bytes(V w) {
+    return _mm256_cmpeq_epi8(w, _mm256_setzero_si256());
+  }
+  [[gnu::always_inline]] static inline V sub_bytes(V w, char c) {
+    return _mm256_sub_epi8(w, _mm256_set1_epi8(c));
+  }
+  // Unsigned bytes times the signed bytes of `weights` (the same in every
+  // lane), adjacent products summed into 16 bits.
+  [[gnu::always_inline]] static inline V maddubs(V a, std::int32_t weights) {
+    return _mm256_maddubs_epi16(a, _mm256_set1_epi32(weights));
+  }
+  // Each lane's low byte copied into its four bytes.
+  [[gnu::always_inline]] static inline V spread_low_byte(V a) {
+    return _mm256_shuffle_epi8(
+        a, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
+                            4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+  }
+  // 0xFF in byte b of a lane where 4 k + b is below the lane's spread
+  // byte (a length in [0, 16]).
+  [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
+    return _mm256_cmpgt_epi8(spread, _mm256_set1_epi32(0x03020100 + 0x04040404 * k));
+  }
+  // Each lane's 16 bytes as words: texts k and k + 4 share a load of 256
+  // bits, and a 4 x 4 transpose in each half gives word j of texts 0-3 and
+  // 4-7 in lane order.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
+    const auto two = [&](int a) {
+      return _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a)))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + 4))), 1);
+    };
+    const V r0 = two(0), r1 = two(1), r2 = two(2), r3 = two(3);
+    const V t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpacklo_epi32(r2, r3);
+    const V t2 = _mm256_unpackhi_epi32(r0, r1), t3 = _mm256_unpackhi_epi32(r2, r3);
+    words[0] = _mm256_unpacklo_epi64(t0, t1);
+    words[1] = _mm256_unpackhi_epi64(t0, t1);
+    words[2] = _mm256_unpacklo_epi64(t2, t3);
   }
 };
 

@@ -19,10 +19,15 @@
 // every lane whose bytes cannot all be loaded inside the given buffer, is
 // left to the scalar reader (kNeedsScalar).
 //
-// Each lane loads 12 bytes from its text's start (three 32-bit words), and
-// only where all 12 lie inside what the caller gave; bytes past the text's
-// length are then taken as NULs.  Characters 0 to 10 are all the shapes
-// look at: the last is the character after a four-digit year at offset 6.
+// Each lane loads 16 bytes from its text's start, and only where all 16
+// lie inside what the caller gave (a lane that may not load reads a block
+// of zeros instead and goes to the scalar reader); bytes past the text's
+// length are then taken as NULs.  The loads are plain 16-byte loads, turned
+// into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11 of each
+// lane) by a 4 x 4 transpose, not gathers, which are slow on processors
+// with the gather-data-sampling mitigation.  Characters 0 to 10 are all
+// the shapes look at: the last is the character after a four-digit year
+// at offset 6.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +43,9 @@ namespace temprix::columns::lanes {
 //   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
-//   load store load_words(base, offsets, safe, words[3])
+//   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
+//   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
+//   bytes_below
 // mul_small(a, k) is exact when a and k are both in [0, 32767].
 template <class Ops>
 struct Lanes {
@@ -46,13 +53,10 @@ struct Lanes {
   using M = typename Ops::M;
   static constexpr int N = Ops::kLanes;
 
-  // Character j (a compile-time constant) of each lane, NUL past its length
-  // when Masked.
-  template <int J, bool Masked>
-  [[gnu::always_inline]] static inline V character(const V (&words)[3], V length) {
-    const V c = Ops::band(Ops::template shr<8 * (J % 4)>(words[J / 4]), Ops::set1(0xFF));
-    if constexpr (Masked) return Ops::select(Ops::gt(length, Ops::set1(J)), c, Ops::zero());
-    return c;
+  // Character j (a compile-time constant) of each lane.
+  template <int J>
+  [[gnu::always_inline]] static inline V character(const V (&words)[3]) {
+    return Ops::band(Ops::template shr<8 * (J % 4)>(words[J / 4]), Ops::set1(0xFF));
   }
 
   [[gnu::always_inline]] static inline M is_digit(V c) {
@@ -68,20 +72,94 @@ struct Lanes {
     return Ops::add(Ops::mul_small(digit(a), 10), digit(b));
   }
 
-  // Reads N texts whose starts lie at base + starts (lanes in safe only)
-  // and writes N results to out (and reasons, for the strict reading).
-  template <bool Masked>
-  static void block(const char *base, V starts, V length, M safe, const LaneSettings &s,
-                    std::int32_t *out, std::uint8_t *reasons) {
+  // Reads the N texts at base + start(k) (the lanes in safe; the others
+  // read zeros) and writes N results to out (and reasons, for the strict
+  // reading).
+  template <bool Masked, class Start>
+  [[gnu::always_inline]] static inline void block(const char *base, Start start, V length,
+                                                  M safe, const LaneSettings &s,
+                                                  std::int32_t *out, std::uint8_t *reasons,
+                                                  KernelTally &tally) {
     V words[3];
-    Ops::load_words(base, starts, safe, words);
-    const V c0 = character<0, Masked>(words, length), c1 = character<1, Masked>(words, length),
-            c2 = character<2, Masked>(words, length), c3 = character<3, Masked>(words, length),
-            c4 = character<4, Masked>(words, length), c5 = character<5, Masked>(words, length),
-            c6 = character<6, Masked>(words, length), c7 = character<7, Masked>(words, length),
-            c8 = character<8, Masked>(words, length), c9 = character<9, Masked>(words, length),
-            c10 = character<10, Masked>(words, length);
+    const unsigned take = Ops::bits(safe);
+    if (take == (N == 32 ? ~0u : (1u << N) - 1u)) [[likely]] {
+      Ops::load_words([&](int k) { return base + start(k); }, words);
+    } else {
+      const char *texts[static_cast<std::size_t>(N)];
+      for (int k = 0; k < N; ++k)
+        texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
+      Ops::load_words([&](int k) { return texts[k]; }, words);
+    }
+    if constexpr (Masked) {
+      // Bytes at or past the text's length (at most 16) read as NULs.
+      const V spread = Ops::spread_low_byte(length);
+      for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+    }
+    V f0, f1, f2;
+    M shape;
+    if (!two_digit_fields(words, safe, s, f0, f1, f2, shape))
+      any_field_widths(words, safe, s, f0, f1, f2, shape);
+    finish(f0, f1, f2, shape, s, out, reasons, tally);
+  }
 
+  // The shape of printed dates, "12/25/93" and "12/25/1993", in every lane
+  // of the block: the characters' classes are tested a whole word (four
+  // characters) at a time against the shape's, and the digit pairs come
+  // from one multiply-add of bytes a word.  Returns false, with nothing
+  // written, when a lane that may load has another shape; the block then
+  // goes to any_field_widths, which gives the same result for these lanes.
+  [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
+                                                             const LaneSettings &s, V &f0, V &f1,
+                               V &f2, M &shape) {
+    const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
+            d2 = Ops::digit_bytes(words[2]);
+    // Characters 0-3 "dd?d", 4-7 "d?dd", a separator (neither digit nor
+    // NUL) at 2 and 5; then at 8 a non-digit, or "dd" and a non-digit at 10.
+    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
+      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
+                     Ops::set1(static_cast<std::int32_t>(want)));
+    };
+    const V z0 = Ops::zero_bytes(words[0]), z1 = Ops::zero_bytes(words[1]);
+    M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFF00FFFFu), is(d1, 0xFFFFFFFFu, 0xFFFF00FFu));
+    ok = Ops::mand(ok, Ops::mand(is(z0, 0x00FF0000u, 0), is(z1, 0x0000FF00u, 0)));
+    const M four = is(d2, 0x00FFFFFFu, 0x0000FFFFu);
+    ok = Ops::mand(ok, Ops::mor(four, is(d2, 0xFFu, 0)));
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    shape = Ops::mand(safe, ok);
+    if (s.strict != 0) {
+      const V separator = Ops::set1(s.separator);
+      const V sep0 = Ops::band(Ops::template shr<16>(words[0]), Ops::set1(0xFF));  // character 2
+      const V sep1 = Ops::band(Ops::template shr<8>(words[1]), Ops::set1(0xFF));   // character 5
+      const M ends = Ops::mor(Ops::mand(four, is(words[2], 0x00FF0000u, 0)),
+                              Ops::mand(Ops::mnot(four), is(words[2], 0xFFu, 0)));
+      shape = Ops::mand(shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator),
+                                                   Ops::eq(sep1, separator)), ends));
+      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+    }
+    // Digit values by byte, then pairs: bytes 0-3 weighted 10, 1, 0, 10
+    // give f0 and the tens of f1 in the two 16-bit halves, bytes 4-7
+    // weighted 1, 0, 10, 1 the units of f1 and the year's first pair,
+    // bytes 8-11 weighted 10, 1 its second pair.  Each half is at most
+    // 10 * 255 + 255 (non-digits are weighted 0 or not used).
+    const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x0A00010A);
+    const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x010A0001);
+    const V m2 = Ops::maddubs(Ops::sub_bytes(words[2], '0'), 0x0000010A);
+    const V low = Ops::set1(0xFFFF);
+    f0 = Ops::band(m0, low);
+    f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
+    const V first_pair = Ops::template shr<16>(m1);
+    f2 = Ops::select(four, Ops::add(Ops::mul_small(first_pair, 100), Ops::band(m2, low)),
+                     first_pair);
+    return true;
+  }
+
+  // Fields of one or two digits, as scan_narrow_shape reads them.
+  static void any_field_widths(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
+                               V &f2, M &shape_out) {
+    const V c0 = character<0>(words), c1 = character<1>(words), c2 = character<2>(words),
+            c3 = character<3>(words), c4 = character<4>(words), c5 = character<5>(words),
+            c6 = character<6>(words), c7 = character<7>(words), c8 = character<8>(words),
+            c9 = character<9>(words), c10 = character<10>(words);
     // Where the fields lie: the first has two digits where c1 is one, the
     // second where the character after its first digit is one; the last
     // field starts 4 + wide0 + wide1 in.  The selects pick, per lane, the
@@ -115,11 +193,20 @@ struct Lanes {
     }
 
     // The fields' values: [0, 99], [0, 99] and [0, 9999].
-    const V f0 = Ops::select(wide0, pair(c0, c1), digit(c0));
-    const V f1 = Ops::select(wide1, pair(b0, b1), digit(b0));
+    f0 = Ops::select(wide0, pair(c0, c1), digit(c0));
+    f1 = Ops::select(wide1, pair(b0, b1), digit(b0));
     const V last2 = pair(y0, y1);
-    const V f2 = Ops::select(four, Ops::add(Ops::mul_small(last2, 100), pair(y2, y3)), last2);
+    f2 = Ops::select(four, Ops::add(Ops::mul_small(last2, 100), pair(y2, y3)), last2);
 
+    shape_out = shape;
+  }
+
+  // The fields as month, day and year, the year widened, the check and the
+  // day number; stores the results of the lanes in shape, kNeedsScalar for
+  // the others.
+  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape,
+                                                   const LaneSettings &s, std::int32_t *out,
+                                                   std::uint8_t *reasons, KernelTally &tally) {
     V month, day, year;
     if (s.order == 'M') {
       month = f0, day = f1, year = f2;
@@ -171,47 +258,70 @@ struct Lanes {
     const V result = Ops::select(real, n, Ops::zero());
     Ops::store(out, Ops::select(shape, result, Ops::set1(kNeedsScalar)));
 
+    const unsigned decided = Ops::bits(shape), dated = Ops::bits(real);
     if (reasons != nullptr) {
-      const unsigned decided = Ops::bits(shape), dated = Ops::bits(real);
       for (int k = 0; k < N; ++k) {
         if ((decided >> k) & 1u) reasons[k] = ((dated >> k) & 1u) ? 0 : 2;  // ok, not a date
       }
     }
+    tally.zeros += static_cast<std::size_t>(__builtin_popcount(decided & ~dated));
+    tally.left += static_cast<std::size_t>(N - __builtin_popcount(decided));
   }
 
-  static void fixed(const char *data, std::size_t width, std::size_t count,
-                    const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+  // Records of Width bytes, or of `width` bytes for Width 0: the common
+  // widths get their lane offsets and length masks as constants.
+  template <std::size_t Width>
+  static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
+                                 const LaneSettings &s, std::int32_t *out,
+                                 std::uint8_t *reasons) {
+    if constexpr (Width != 0) width = Width;
+    KernelTally tally{0, 0};
     // Lane k's record starts k * width into the block: below 16 * 2^24.
     alignas(64) std::int32_t lane_starts[static_cast<std::size_t>(N)];
     for (int k = 0; k < N; ++k) lane_starts[k] = static_cast<std::int32_t>(width) * k;
+    const auto start = [&](int k) -> std::ptrdiff_t {
+      if constexpr (Width != 0) return static_cast<std::ptrdiff_t>(Width) * k;
+      return lane_starts[k];
+    };
     const V starts = Ops::load(lane_starts);
     const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
-    const V twelve = Ops::set1(kLaneBytes);
+    const V lane_bytes = Ops::set1(kLaneBytes);
     const std::size_t total = count * width;
     std::size_t i = 0;
     for (; i + N <= count; i += N) {
-      // Lane k may load its 12 bytes if k * width + 12 <= the bytes left.
+      // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
       const std::size_t left = total - i * width;
       const std::int32_t limit =
           left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
-      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, twelve));
+      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
       std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
       // Records of 11 bytes or more hold every character a shape looks
       // at, so a NUL in them ends the text by itself.
       if (width >= 11) {
-        block<false>(data + i * width, starts, length, safe, s, out + i, lane_reasons);
+        block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
       } else {
-        block<true>(data + i * width, starts, length, safe, s, out + i, lane_reasons);
+        block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
       }
     }
-    for (; i < count; ++i) out[i] = kNeedsScalar;
+    for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
+    return tally;
   }
 
-  static void column(const char *data, const std::int32_t *offsets, std::size_t count,
-                     std::int32_t low, std::int32_t high, const LaneSettings &s,
-                     std::int32_t *out, std::uint8_t *reasons) {
-    // A lane is read when low <= start <= end <= high and its 12 bytes fit
-    // below high (start <= high - 12, which may be negative: no lane).
+  static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
+                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+    switch (width) {
+      case 8: return fixed_width<8>(data, width, count, s, out, reasons);    // "12/25/93"
+      case 10: return fixed_width<10>(data, width, count, s, out, reasons);  // "12/25/1993"
+      default: return fixed_width<0>(data, width, count, s, out, reasons);
+    }
+  }
+
+  static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
+                            std::int32_t low, std::int32_t high, const LaneSettings &s,
+                            std::int32_t *out, std::uint8_t *reasons) {
+    KernelTally tally{0, 0};
+    // A lane is read when low <= start <= end <= high and its 16 bytes fit
+    // below high (start <= high - 16, which may be negative: no lane).
     const V before_low = Ops::set1(low - 1);
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - kLaneBytes);
@@ -222,10 +332,12 @@ struct Lanes {
       M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
       safe = Ops::mand(safe, Ops::mand(Ops::mnot(Ops::gt(end, top)),
                                        Ops::mnot(Ops::gt(start, last_start))));
-      block<true>(data, start, Ops::sub(end, start), safe, s, out + i,
-                  reasons != nullptr ? reasons + i : nullptr);
+      block<true>(data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
+                  Ops::sub(end, start), safe, s, out + i,
+                  reasons != nullptr ? reasons + i : nullptr, tally);
     }
-    for (; i < count; ++i) out[i] = kNeedsScalar;
+    for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
+    return tally;
   }
 };
 

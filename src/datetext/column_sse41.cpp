@@ -1,14 +1,12 @@
 // The SSE4.1 column kernel: eight texts at a time as two 128-bit registers
-// of four 32-bit lanes, each lane's 12 bytes copied in by scalar loads (SSE
-// has no gather).  Takes the shapes that column_lanes.h lists (one- and
+// of four 32-bit lanes, each lane's 16 bytes read by plain loads and
+// transposed into words.  Takes the shapes that column_lanes.h lists (one- and
 // two-digit month and day fields, a two- or four-digit year, any
 // separators, any order letter, and for the strict reading those with the
 // settings' separator); every other lane goes back to the scalar reader.
 // Built with -msse4.1 and run only where the processor has SSE4.1
 // (column_dispatch.cpp).  No shared state.
 #include <immintrin.h>
-
-#include <cstring>
 
 #include "datetext/column_lanes.h"
 
@@ -95,21 +93,55 @@ struct Sse41 {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v.lo);
     _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4), v.hi);
   }
+  // Byte-wise: 0xFF for an ASCII digit / a NUL, else 0; the byte less c.
+  [[gnu::always_inline]] static inline V digit_bytes(V w) {
+    const __m128i zero_digit = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const __m128i lo = _mm_sub_epi8(w.lo, zero_digit), hi = _mm_sub_epi8(w.hi, zero_digit);
+    return TEMPRIX_BOTH(_mm_cmpeq_epi8(_mm_min_epu8(lo, nine), lo),
+                        _mm_cmpeq_epi8(_mm_min_epu8(hi, nine), hi));
+  }
+  [[gnu::always_inline]] static inline V zero_bytes(V w) {
+    return TEMPRIX_BOTH(_mm_cmpeq_epi8(w.lo, _mm_setzero_si128()),
+                        _mm_cmpeq_epi8(w.hi, _mm_setzero_si128()));
+  }
+  [[gnu::always_inline]] static inline V sub_bytes(V w, char c) {
+    return TEMPRIX_BOTH(_mm_sub_epi8(w.lo, _mm_set1_epi8(c)), _mm_sub_epi8(w.hi, _mm_set1_epi8(c)));
+  }
+  // Unsigned bytes times the signed bytes of `weights` (the same in every
+  // lane), adjacent products summed into 16 bits.
+  [[gnu::always_inline]] static inline V maddubs(V a, std::int32_t weights) {
+    const __m128i w = _mm_set1_epi32(weights);
+    return TEMPRIX_BOTH(_mm_maddubs_epi16(a.lo, w), _mm_maddubs_epi16(a.hi, w));
+  }
+  // Each lane's low byte copied into its four bytes.
+  [[gnu::always_inline]] static inline V spread_low_byte(V a) {
+    const __m128i control = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return TEMPRIX_BOTH(_mm_shuffle_epi8(a.lo, control), _mm_shuffle_epi8(a.hi, control));
+  }
+  // 0xFF in byte b of a lane where 4 k + b is below the lane's spread
+  // byte (a length in [0, 16]).
+  [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
+    const __m128i at = _mm_set1_epi32(0x03020100 + 0x04040404 * k);
+    return TEMPRIX_BOTH(_mm_cmpgt_epi8(spread.lo, at), _mm_cmpgt_epi8(spread.hi, at));
+  }
 #undef TEMPRIX_BOTH
-  // The lanes in safe copy base[offset .. offset + 11]; the others hold 0.
-  [[gnu::always_inline]] static inline void load_words(const char *base, V offsets, M safe,
-                                                       V (&words)[3]) {
-    alignas(16) std::int32_t at[static_cast<std::size_t>(kLanes)];
-    alignas(16) std::int32_t bytes[3][static_cast<std::size_t>(kLanes)] = {};
-    store(at, offsets);
-    const unsigned take = bits(safe);
-    for (int k = 0; k < kLanes; ++k) {
-      if (((take >> k) & 1u) == 0) continue;
-      std::int32_t w[3];
-      std::memcpy(w, base + at[k], sizeof w);
-      bytes[0][k] = w[0], bytes[1][k] = w[1], bytes[2][k] = w[2];
+  // Each lane's 16 bytes as words: a 4 x 4 transpose of texts 0-3 and
+  // one of texts 4-7.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
+    __m128i w[2][3];
+    for (int h = 0; h < 2; ++h) {
+      const auto text = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(4 * h + k)));
+      };
+      const __m128i r0 = text(0), r1 = text(1), r2 = text(2), r3 = text(3);
+      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+      w[h][0] = _mm_unpacklo_epi64(t0, t1);
+      w[h][1] = _mm_unpackhi_epi64(t0, t1);
+      w[h][2] = _mm_unpacklo_epi64(t2, t3);
     }
-    for (int j = 0; j < 3; ++j) words[j] = load(bytes[j]);
+    for (int j = 0; j < 3; ++j) words[j] = V{w[0][j], w[1][j]};
   }
 };
 

@@ -139,9 +139,15 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
     const std::size_t end = std::min(count, begin + kStretch);
-    if (kernels != nullptr)
-      kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
-                     reasons != nullptr ? reasons + begin : nullptr);
+    if (kernels != nullptr) {
+      const columns::KernelTally tally =
+          kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
+                         reasons != nullptr ? reasons + begin : nullptr);
+      if (tally.left == 0) {
+        zeros += tally.zeros;
+        continue;
+      }
+    }
     for (std::size_t i = begin; i < end; ++i) {
       if (kernels == nullptr || out[i] == kNeedsScalar) {
         zeros += store(reader.read(BoundedText(data + i * width, width).get()), out,
@@ -172,9 +178,15 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
     const std::size_t end = std::min(count, begin + kStretch);
-    if (kernels != nullptr)
-      kernels->column(data, offsets + begin, end - begin, low, high, lanes, out + begin,
-                      reasons != nullptr ? reasons + begin : nullptr);
+    if (kernels != nullptr) {
+      const columns::KernelTally tally =
+          kernels->column(data, offsets + begin, end - begin, low, high, lanes, out + begin,
+                          reasons != nullptr ? reasons + begin : nullptr);
+      if (tally.left == 0) {
+        zeros += tally.zeros;
+        continue;
+      }
+    }
     for (std::size_t i = begin; i < end; ++i) {
       if (kernels != nullptr && out[i] != kNeedsScalar) {
         zeros += out[i] == 0;

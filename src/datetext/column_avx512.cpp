@@ -32,9 +32,13 @@ struct Avx512 {
   [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
   [[gnu::always_inline]] static inline V band(V a, V b) { return _mm512_and_si512(a, b); }
   template <int K>
-  [[gnu::always_inline]] static inline V shr(V a) { return _mm512_srli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shr(V a) {
+    return _mm512_srli_epi32(a, K);
+  }
   template <int K>
-  [[gnu::always_inline]] static inline V shl(V a) { return _mm512_slli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shl(V a) {
+    return _mm512_slli_epi32(a, K);
+  }
   // The low 16 bits of each lane times k, as one multiply-add of 16-bit
   // pairs (the high halves meet k's high half, 0).
   [[gnu::always_inline]] static inline V mul_small(V a, std::int32_t k) {
@@ -119,6 +123,9 @@ using Kernel = lanes::Lanes<Avx512>;
 
 }  // namespace
 
-Kernels avx512_kernels() noexcept { return {&Kernel::fixed, &Kernel::column}; }
+Kernels avx512_kernels() noexcept {
+  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
+          &lanes::parts_from_day_numbers<Avx512>};
+}
 
 }  // namespace temprix::columns

@@ -149,6 +149,9 @@ using Kernel = lanes::Lanes<Sse41>;
 
 }  // namespace
 
-Kernels sse41_kernels() noexcept { return {&Kernel::fixed, &Kernel::column}; }
+Kernels sse41_kernels() noexcept {
+  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
+          &lanes::parts_from_day_numbers<Sse41>};
+}
 
 }  // namespace temprix::columns

@@ -2,10 +2,9 @@
 // and the strict reading with its reason.  Each forwards to the date-text
 // or calendar layer; they touch the state TOJUL and TODATE touch (the
 // format state, the base year).
-#include "temprix.h"
-
 #include "calendar/calendar.h"
 #include "datetext/datetext.h"
+#include "temprix.h"
 
 #if !defined(_WIN32)
 
@@ -24,8 +23,7 @@ TEMPRIX_API size_t temprix_tojul_column(const char *data, const int32_t *offsets
   return temprix::day_numbers_of_column(data, offsets, count, out);
 }
 
-TEMPRIX_API size_t temprix_tojul_fixed(const char *data, size_t width, size_t count,
-                                       int32_t *out) {
+TEMPRIX_API size_t temprix_tojul_fixed(const char *data, size_t width, size_t count, int32_t *out) {
   return temprix::day_numbers_of_records(data, width, count, out);
 }
 
@@ -51,17 +49,16 @@ TEMPRIX_API size_t temprix_todate_column(const int32_t *days, size_t count, char
 
 TEMPRIX_API void temprix_tojulian_array(const int16_t *month, const int16_t *day,
                                         const int16_t *year, size_t count, int32_t *out) {
-  temprix::day_numbers_from_parts(month, day, year, count, out);
+  temprix::column_day_numbers_from_parts(month, day, year, count, out);
 }
 
 TEMPRIX_API void temprix_fromjulian_array(const int32_t *days, size_t count, int16_t *month,
                                           int16_t *day, int16_t *year) {
-  temprix::parts_from_day_numbers(days, count, month, day, year);
+  temprix::column_parts_from_day_numbers(days, count, month, day, year);
 }
 
 TEMPRIX_API int32_t temprix_tojul_strict_reason(const char *text, int *reason) {
-  const temprix::StrictReading r =
-      temprix::read_strict(text, temprix::strict_settings_for_use());
+  const temprix::StrictReading r = temprix::read_strict(text, temprix::strict_settings_for_use());
   if (reason != nullptr) *reason = static_cast<int>(r.reason);
   return r.day;
 }

@@ -1,12 +1,11 @@
 // The benchmark loops and the list of comparisons (comparisons.h).  The
-// library is called through its exported functions (a call through the
-// PLT, as any caller's) and every peer through an out-of-line function of
-// peers.cpp, so both sides pay one call.  Each loop walks its input set in
-// order, wrapping at the end, and keeps every result alive.  It also asks
-// for the input kAhead places on to be fetched into the cache: the sets are
-// larger than the caches, and without it the fastest functions would wait
-// on memory for every few inputs, which a caller that has just read its
-// date does not; ours and the peers run the same loop.
+// library is called through its exported functions and every peer through
+// an exported function of the peers' shared library: both sides pay one
+// call through the PLT, as a C caller does.  Each loop walks its input set
+// in order, wrapping at the end, and keeps every result alive; nothing is
+// fetched ahead, so the loops see the memory system as a caller walking
+// its own array does (the hardware prefetcher follows the walk); ours and
+// the peers run the same loop.
 #include "comparisons.h"
 
 #include <benchmark/benchmark.h>
@@ -22,18 +21,10 @@ namespace {
 
 using Texts = std::vector<DateText>;
 
-constexpr std::size_t kAhead = 32;
-
-template <typename T>
-void prefetch_ahead(const std::vector<T> &set, std::size_t i) {
-  __builtin_prefetch(&set[(i + kAhead) & kInputMask]);
-}
-
 template <auto kFn>
 void parts_to_day(benchmark::State &state, const Inputs *in) {
   std::size_t i = 0;
   for (auto _ : state) {
-    prefetch_ahead(in->parts, i);
     const DateParts &p = in->parts[i];
     benchmark::DoNotOptimize(kFn(p.month, p.day, p.year));
     i = (i + 1) & kInputMask;
@@ -45,7 +36,6 @@ void day_to_parts(benchmark::State &state, const Inputs *in) {
   std::size_t i = 0;
   std::int16_t m, d, y;
   for (auto _ : state) {
-    prefetch_ahead(in->days, i);
     benchmark::DoNotOptimize(kFn(&m, &d, &y, in->days[i]));
     benchmark::DoNotOptimize(m + d + y);
     i = (i + 1) & kInputMask;
@@ -56,7 +46,6 @@ template <auto kFn>
 void text_to_day(benchmark::State &state, const Texts *texts) {
   std::size_t i = 0;
   for (auto _ : state) {
-    prefetch_ahead(*texts, i);
     benchmark::DoNotOptimize(kFn((*texts)[i].text));
     i = (i + 1) & kInputMask;
   }
@@ -67,7 +56,6 @@ void day_to_text(benchmark::State &state, const Inputs *in) {
   std::size_t i = 0;
   char buffer[TEMPRIX_DATE_TEXT_MAX];
   for (auto _ : state) {
-    prefetch_ahead(in->days, i);
     benchmark::DoNotOptimize(kFn(buffer, in->days[i]));
     benchmark::ClobberMemory();
     i = (i + 1) & kInputMask;
@@ -78,7 +66,6 @@ template <auto kFn>
 void day_to_weekday(benchmark::State &state, const Inputs *in) {
   std::size_t i = 0;
   for (auto _ : state) {
-    prefetch_ahead(in->days, i);
     benchmark::DoNotOptimize(kFn(in->days[i]));
     i = (i + 1) & kInputMask;
   }
@@ -91,6 +78,7 @@ struct TextSet {
 constexpr TextSet kTextSets[] = {
     {"/short", &Inputs::short_texts},  // "MM/dd/yy"
     {"/long", &Inputs::long_texts},    // "MM/dd/yyyy"
+    {"/narrow", &Inputs::narrow_texts},  // "M/d/yy", all real
     {"/mixed", &Inputs::mixed_texts},  // "M/d/yy", about 20% impossible
 };
 
@@ -110,23 +98,27 @@ constexpr TextFn text_fn() {
   return {kFn, register_text<kFn>};
 }
 
-// Peers of TOJUL, by text set in kTextSets order.
+// Peers of TOJUL, by text set in kTextSets order ("M/d/yy" is read with
+// the two-digit formats, which take fields of one digit too).
 struct TextPeer {
   const char *name;
-  TextFn for_set[3];
+  TextFn for_set[4];
   double goal;
   const char *goal_text;
 };
 const TextPeer kTextPeers[] = {
     {"strptime+timegm",
      {text_fn<strptime_timegm_short>(), text_fn<strptime_timegm_long>(),
-      text_fn<strptime_timegm_short>()},
+      text_fn<strptime_timegm_short>(), text_fn<strptime_timegm_short>()},
      1.0 / 12, "1/12"},
     {"get_time",
-     {text_fn<get_time_short>(), text_fn<get_time_long>(), text_fn<get_time_short>()}, 0, ""},
+     {text_fn<get_time_short>(), text_fn<get_time_long>(), text_fn<get_time_short>(),
+      text_fn<get_time_short>()},
+     0, ""},
 #if TEMPRIX_BENCH_HAVE_DATE
     {"date::parse",
-     {text_fn<date_parse_short>(), text_fn<date_parse_long>(), text_fn<date_parse_short>()},
+     {text_fn<date_parse_short>(), text_fn<date_parse_long>(), text_fn<date_parse_short>(),
+      text_fn<date_parse_short>()},
      1.0 / 40, "1/40"},
 #endif
 };

@@ -15,6 +15,11 @@ struct Pair {
   std::string peer;
   double goal;       // the ratio ours / peer to reach; 0 for none
   const char *goal_text;  // how the goal reads, e.g. "1/12"
+  // For a pair of column benchmarks: the elements of one pass, so that the
+  // report gives ours per element, and the most ns an element may take
+  // (0 for no such goal).  0 and 0 for a pair of per-call benchmarks.
+  double items = 0;
+  double goal_ns = 0;
 };
 
 // Registers every benchmark on the inputs and returns the pairs.

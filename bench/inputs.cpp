@@ -46,6 +46,7 @@ Inputs generate() {
   in.days.reserve(kInputCount);
   in.short_texts.reserve(kInputCount);
   in.long_texts.reserve(kInputCount);
+  in.narrow_texts.reserve(kInputCount);
   in.mixed_texts.reserve(kInputCount);
 
   std::mt19937_64 rng(19931225);
@@ -66,6 +67,7 @@ Inputs generate() {
                       kDayNumberOfUnixEpoch);
     in.short_texts.push_back(print("%02d/%02d/%02d", m, d, y % 100));
     in.long_texts.push_back(print("%02d/%02d/%04d", m, d, y));
+    in.narrow_texts.push_back(print("%d/%d/%02d", m, d, y % 100));
     if (impossible(rng)) {
       in.mixed_texts.push_back(impossible_text(m, y % 100, rng));
       ++in.impossible_count;

@@ -32,6 +32,7 @@ struct Inputs {
   std::vector<std::int32_t> days;        // library day numbers
   std::vector<DateText> short_texts;     // "MM/dd/yy", e.g. "12/25/93"
   std::vector<DateText> long_texts;      // "MM/dd/yyyy", e.g. "12/25/1993"
+  std::vector<DateText> narrow_texts;    // "M/d/yy", e.g. "1/5/93", all real
   // "M/d/yy" texts of the same dates with about 20% replaced by impossible
   // ones: a day past the month's end ("2/30/93", "4/31/05", "1/32/99"), a
   // month above 12 ("13/1/99") or a zero month or day ("0/5/93").

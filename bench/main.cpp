@@ -1,8 +1,10 @@
 // The TEMPRIX benchmark: checks that the fifteen operations allocate
-// nothing and that every peer agrees with the library on the inputs, then
-// times each operation beside its peers and prints the ratios.  Exits
-// non-zero when an operation allocates or a peer disagrees; timings are
-// reported, never judged.
+// nothing, that every peer agrees with the library on the inputs and that
+// every column function agrees with its scalar export, then times each
+// operation beside its peers and each column function beside its scalar
+// export in a loop, and prints the ratios.  Exits non-zero when an
+// operation allocates or anything disagrees; timings are reported, never
+// judged.
 //
 //   temprix_bench [Google Benchmark flags, e.g. --benchmark_min_time=0.5]
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 #include "allocations.h"
+#include "columns.h"
 #include "comparisons.h"
 #include "inputs.h"
 #include "ratio_report.h"
@@ -22,18 +25,24 @@ int main(int argc, char **argv) {
               "(Debian package libhowardhinnant-date-dev)\n");
 #endif
 
+  // The figures hold for this build type only: scripts/bench.sh runs the
+  // program once in the default build type and once in Release.
+  std::printf("library under test: build type %s, flags \"%s\"; peers at -O2\n",
+              TEMPRIX_BENCH_BUILD_TYPE, TEMPRIX_BENCH_LIBRARY_FLAGS);
   const temprix_bench::Inputs &in = temprix_bench::inputs();
   std::printf("inputs: %zu dates in 1583 to 2100; %zu of the mixed texts impossible\n",
               in.days.size(), in.impossible_count);
   // First, before anything else calls the library.
   const bool no_allocation = temprix_bench::report_allocations(in);
   const bool agree = temprix_bench::check_agreement(in);
+  const bool columns_agree = temprix_bench::check_column_agreement(in);
   std::fflush(stdout);
 
-  const auto pairs = temprix_bench::register_comparisons(in);
+  auto pairs = temprix_bench::register_comparisons(in);
+  for (auto &pair : temprix_bench::register_column_comparisons(in)) pairs.push_back(pair);
   temprix_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios(pairs);
   benchmark::Shutdown();
-  return no_allocation && agree ? 0 : 1;
+  return no_allocation && agree && columns_agree ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // safe; the benchmark runs on one thread) so that no call pays for building
 // a stream and a locale, only for reading.
 #include "peers.h"
+#include "peers_c.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,11 +20,9 @@
 
 #include "inputs.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#define PEER [[gnu::noinline, gnu::noipa]]
-#else
-#define PEER [[gnu::noinline]]
-#endif
+// Never inlined into one another; exported from the peers' shared library
+// by their declarations in peers.h.
+#define PEER __attribute__((noinline))
 
 namespace temprix_bench {
 namespace {
@@ -116,8 +115,10 @@ std::int32_t with_date_parse(const char *text) {
 
 }  // namespace
 
-PEER std::int32_t chrono_day_from_parts(std::int16_t month, std::int16_t day,
-                                        std::int16_t year) {
+namespace {
+
+[[gnu::always_inline]] inline std::int32_t day_from_parts(std::int16_t month, std::int16_t day,
+                                                          std::int16_t year) {
   // _TOJULIAN's checks.  Months and days off the calendar, which _TOJULIAN
   // runs on, are not among the inputs: <chrono> leaves them unspecified.
   if (month < 0 || day < 0 || year < 1582) return 0;
@@ -126,6 +127,24 @@ PEER std::int32_t chrono_day_from_parts(std::int16_t month, std::int16_t day,
                            std::chrono::day{static_cast<unsigned>(day)}};
   return static_cast<std::int32_t>(sys_days{ymd}.time_since_epoch().count()) +
          kDayNumberOfUnixEpoch;
+}
+
+[[gnu::always_inline]] inline std::int16_t print_with_strftime(char *buffer, std::int32_t n) {
+  if (n < 0 || n > kLastDay) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  const std::time_t t = (n - kDayNumberOfUnixEpoch) * kSecondsPerDay;
+  std::tm tm;
+  gmtime_r(&t, &tm);
+  return static_cast<std::int16_t>(std::strftime(buffer, 25, "%m/%d/%y", &tm));
+}
+
+}  // namespace
+
+PEER std::int32_t chrono_day_from_parts(std::int16_t month, std::int16_t day,
+                                        std::int16_t year) {
+  return day_from_parts(month, day, year);
 }
 
 PEER std::int32_t chrono_parts_from_day(std::int16_t *month, std::int16_t *day,
@@ -163,14 +182,7 @@ PEER std::int32_t date_parse_long(const char *text) {
 #endif
 
 PEER std::int16_t gmtime_strftime(char *buffer, std::int32_t n) {
-  if (n < 0 || n > kLastDay) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  const std::time_t t = (n - kDayNumberOfUnixEpoch) * kSecondsPerDay;
-  std::tm tm;
-  gmtime_r(&t, &tm);
-  return static_cast<std::int16_t>(std::strftime(buffer, 25, "%m/%d/%y", &tm));
+  return print_with_strftime(buffer, n);
 }
 
 PEER std::int16_t chrono_snprintf(char *buffer, std::int32_t n) {
@@ -198,3 +210,18 @@ PEER const char *chrono_weekday_name(std::int32_t n) {
 }
 
 }  // namespace temprix_bench
+
+// The entry points of the C caller (peers_c.h): the same bodies, inlined,
+// so that a C call pays what a C++ one does.
+extern "C" {
+PEER std::int32_t temprix_bench_chrono_day_from_parts(std::int16_t month, std::int16_t day,
+                                                      std::int16_t year) {
+  return temprix_bench::day_from_parts(month, day, year);
+}
+PEER std::int32_t temprix_bench_strptime_timegm(const char *text) {
+  return temprix_bench::with_strptime<temprix_bench::Year::kTwoDigits>(text);
+}
+PEER std::int16_t temprix_bench_gmtime_strftime(char *buffer, std::int32_t n) {
+  return temprix_bench::print_with_strftime(buffer, n);
+}
+}

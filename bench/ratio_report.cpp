@@ -44,8 +44,16 @@ void RatioReporter::print_ratios(const std::vector<Pair> &pairs) const {
     if (pair.goal > 0)
       std::snprintf(verdict, sizeof verdict, "  goal %s: %s", pair.goal_text,
                     ratio <= pair.goal ? "met" : "NOT met");
-    std::printf("  %-16s / %-28s %7.4f  (1/%.1f)%s\n", pair.ours.c_str(),
-                pair.peer.c_str(), ratio, 1 / ratio, verdict);
+    char per_item[80] = "";
+    if (pair.items > 0) {
+      const double ns = ours / pair.items;
+      int at = std::snprintf(per_item, sizeof per_item, "  %.2f ns a date", ns);
+      if (pair.goal_ns > 0)
+        std::snprintf(per_item + at, sizeof per_item - static_cast<std::size_t>(at),
+                      ", goal %.1f: %s", pair.goal_ns, ns <= pair.goal_ns ? "met" : "NOT met");
+    }
+    std::printf("  %-20s / %-24s %7.4f  (1/%.1f)%s%s\n", pair.ours.c_str(),
+                pair.peer.c_str(), ratio, 1 / ratio, verdict, per_item);
   }
   std::fflush(stdout);
 }

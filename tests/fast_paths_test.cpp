@@ -1,7 +1,8 @@
 // The fast paths against what they replace, over their whole domains: the
 // day-number conversions against the published formula (and the choice
 // between the two around the domain's edges), TOJUL's real-date check
-// against the round trip, and the scanner against a plain reading.
+// against the round trip, the scanner against a plain reading, and the
+// printer of the common output formats against the general print.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -236,6 +237,43 @@ TEST(FastPaths, WholeFormatPrintEqualsTheGeneralLoop) {
           ASSERT_EQ(n, m) << f;
         }
   }
+// The three common output formats, recognised once and printed from the
+// shape (STRDATE's and TODATE's plan), against the general loop on the
+// format itself: every value of a and b at the edges of the widths, and
+// the same for c, under separators that the general loop could read as a
+// conversion ('%') or that look like a digit's neighbours.
+TEST(FastPaths, ShapedPrintEqualsGeneralPrint) {
+  using temprix::platform::ThreeKind;
+  const std::int16_t values[] = {-32768, -1000, -100, -99, -10, -9, -1, 0,  1,    9,
+                                 10,     12,    31,   99,  100, 999, 1000, 1993, 9999, 10000,
+                                 32767};
+  long checked = 0, differ = 0;
+  for (const char *pattern : {"%02d?%02d?%02d", "%02d?%02d?%4d", "%4d?%02d?%02d"})
+    for (const char *separators : {"//", ".-", "%%", "/%", " 0"}) {
+      char format[20] = {};
+      std::strncpy(format, pattern, sizeof format - 1);
+      *std::strchr(format, '?') = separators[0];
+      *std::strchr(format, '?') = separators[1];
+      const temprix::platform::ThreeShape shape = temprix::platform::three_shape_of(format);
+      EXPECT_NE(shape.kind, ThreeKind::kOther) << format;
+      for (std::int16_t a : values)
+        for (std::int16_t b : values)
+          for (std::int16_t c : values) {
+            char shaped[64], general[64];
+            const std::int16_t n = temprix::platform::format_three_shaped(shaped, shape, a, b, c);
+            const std::int16_t m = temprix::platform::format_three(general, format, a, b, c);
+            differ += n != m || std::strcmp(shaped, general) != 0;
+            ++checked;
+          }
+    }
+  // Formats that are none of the three keep the general loop.
+  for (const char *other : {"%02d/%02d/%02d/", "%02d/%02d", "%d/%d/%02d", "%4d-%02d-%4d", ""}) {
+    char format[20] = {};
+    std::strncpy(format, other, sizeof format - 1);
+    EXPECT_EQ(temprix::platform::three_shape_of(format).kind, ThreeKind::kOther) << other;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(checked, 3L * 5 * 21 * 21 * 21);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ inline constexpr auto kMarchMonths = [] {
 //   - the day is added unchanged by both.
 // The tests compare the two over every month and year of the domain.
 // Largest intermediate: 1461 * 32767 = 47872587.
-constexpr day_t day_number_from_calendar_parts(part_t month, part_t day,
+[[gnu::always_inline]] constexpr day_t day_number_from_calendar_parts(part_t month, part_t day,
                                                part_t year) noexcept {
   const MarchMonth &start = kMarchMonths.of[month];  // month in [1, 12]
   const std::uint32_t y = static_cast<std::uint32_t>(year) - start.year_back;
@@ -187,7 +187,7 @@ inline constexpr auto kMarchDays = [] {
 // On [0, kLastDay] every value is non-negative, so truncation is floor and
 // unsigned arithmetic is exact; the largest, 4 J + 3, is below 47873000.
 // The tests compare this with the formula on every day number.
-constexpr std::int32_t parts_from_day_number(day_t n, Parts &out) noexcept {
+[[gnu::always_inline]] constexpr std::int32_t parts_from_day_number(day_t n, Parts &out) noexcept {
   if (n < 0 || n > kLastDay) {
     out = Parts{};
     return 0;
@@ -235,7 +235,7 @@ constexpr part_t days_in_month(part_t month, part_t year) noexcept {
 //     (>= 1582) equals, so parts that are not a real date never come back.
 // The tests compare this with the round trip over every month, day and year
 // around the edges.
-constexpr day_t day_number_of_real_date(part_t month, part_t day,
+[[gnu::always_inline]] constexpr day_t day_number_of_real_date(part_t month, part_t day,
                                         part_t year) noexcept {
   // month in [1, 12] as one unsigned comparison; day >= 1 and
   // year >= 1582 as one sign test.

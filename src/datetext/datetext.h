@@ -86,6 +86,14 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
                               part_t year, const FormatState &format) noexcept;
 day_t day_number_from_text(const char *text, const FormatState &format) noexcept;
 
+// What STRDATE and TODATE need of a format state whose output format is one
+// of the common three (platform::three_shape_of), packed in one word so
+// that a printer reads it with one atomic load and no sequence check: the
+// shape and its two separators (bytes 0 to 2), the order letter (byte 3)
+// and 1 when years print with two digits (byte 4).  0 for a state of any
+// other output format, which the printer reads whole instead.  Pure.
+std::uint64_t print_plan_of(const FormatState &format) noexcept;
+
 // temprix_tojul_strict: TOJUL's result for text of exactly the current form
 // (three digit runs in the settings' order, joined by the settings'
 // separator, nothing else), 0 for any other text.
@@ -171,7 +179,7 @@ void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t 
 std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
                               std::int32_t *offsets) noexcept;
 
-// ---- The shared state that TOJUL reads on every call ----------------------
+// ---- The shared state that TOJUL and TODATE read on every call -----------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.
 // g_base_year holds the two-digit-year window's first year.
@@ -181,6 +189,7 @@ static_assert(sizeof(FormatState) % 8 == 0, "the state is published in whole wor
 extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published state
 extern std::atomic<std::int16_t> g_loaded;               // the lazy load's flag
 extern std::atomic<std::int16_t> g_base_year;
+extern std::atomic<std::uint64_t> g_print_plan;          // print_plan_of(the state)
 char format_order_after_first_load() noexcept;  // the first load, then the letter
 }  // namespace detail
 

@@ -1,6 +1,7 @@
 // The shared format state: the loaded flag and the one published copy of
-// the short-date settings (INITDATE writes it, STRDATE and SCANDATE read
-// it; SCANDATE's read of the order letter is inline in datetext.h).
+// the short-date settings with its print plan (INITDATE writes them,
+// STRDATE and SCANDATE read them; SCANDATE's read of the order letter is
+// inline in datetext.h, STRDATE's of the plan in print.cpp).
 //
 // One copy is shared by every caller and a change is seen by all, but
 // callers may be on different threads, so the copy is published as a whole:
@@ -23,6 +24,7 @@ namespace detail {
 // Zero at load: an all-zero FormatState, as the library's load values ask.
 constinit std::atomic<std::uint64_t> g_words[kStateWords] = {};
 constinit std::atomic<std::int16_t> g_loaded{0};
+constinit std::atomic<std::uint64_t> g_print_plan{0};  // the all-zero state's
 }  // namespace detail
 
 #if defined(TEMPRIX_TEST_HOOKS)
@@ -64,6 +66,9 @@ void publish(const FormatState &state) noexcept {
   test_hooks::at_mid_publish();
   for (std::size_t i = kWords / 2; i < kWords; ++i)
     g_words[i].store(words[i], std::memory_order_release);
+  // One word, read without the sequence number: whichever state a reader
+  // finds it from, it is that state's plan whole.
+  detail::g_print_plan.store(print_plan_of(state), std::memory_order_release);
   g_sequence.store(seq + 2, std::memory_order_release);
 }
 

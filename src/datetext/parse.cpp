@@ -16,7 +16,8 @@ namespace {
 
 // The two-digit year in the window that starts at first_year (the base
 // year), a three-digit one in 1000 to 1999, then the checks.
-day_t day_number_of_parts(Parts parts, std::int16_t first_year) noexcept {
+[[gnu::always_inline]] inline day_t day_number_of_parts(Parts parts,
+                                                        std::int16_t first_year) noexcept {
   if (parts.year < 0) return 0;
   if (parts.year < 100) {
     parts.year = static_cast<part_t>(year_of_two_digits(parts.year, first_year));  // <= 9999
@@ -38,7 +39,8 @@ day_t day_number_of_parts(Parts parts, std::int16_t first_year) noexcept {
 
 // scan_known_shape gives scan_date's parts, with three fields, for the
 // text it accepts, so both ways give the same result.
-day_t day_number_in_order(const char *text, char order, std::int16_t first_year) noexcept {
+[[gnu::always_inline]] inline day_t day_number_in_order(const char *text, char order,
+                                                        std::int16_t first_year) noexcept {
   Parts parts;
   if (text != nullptr && scan_known_shape(text, order, parts)) [[likely]]
     return day_number_of_parts(parts, first_year);

@@ -78,7 +78,7 @@ constexpr const char *scan_field(const char *p, std::uint32_t &value) noexcept {
 // which scan_narrow_shape or scan_fields then reads.  The separators may be
 // any characters but digits and the NUL, as scan_field lets any one
 // character end a field.
-constexpr bool scan_common_shape(const char *p, std::uint32_t &f0, std::uint32_t &f1,
+[[gnu::always_inline]] constexpr bool scan_common_shape(const char *p, std::uint32_t &f0, std::uint32_t &f1,
                                  std::uint32_t &f2) noexcept {
   const auto separator = [](char c) { return digit(c) > 9 && c != '\0'; };
   // Each test reads one character further, after the ones before it have
@@ -104,7 +104,7 @@ constexpr bool scan_common_shape(const char *p, std::uint32_t &f0, std::uint32_t
 // typed dates mix the two at random, and a branch on it would often be
 // mispredicted.  The branches left test what nearly every such text passes
 // (a digit, a separator), so they are predicted.
-constexpr bool scan_narrow_shape(const char *p, std::uint32_t &f0, std::uint32_t &f1,
+[[gnu::always_inline]] constexpr bool scan_narrow_shape(const char *p, std::uint32_t &f0, std::uint32_t &f1,
                                  std::uint32_t &f2) noexcept {
   const auto separator = [](char c) { return digit(c) > 9 && c != '\0'; };
   // A field of one or two digits at q followed by a separator.  Each
@@ -161,7 +161,7 @@ struct FieldValues {
 
 // The fields as month, day and year, by the order letter.  A field's value
 // is kept modulo 65536 and read as a signed 16-bit number.
-constexpr Parts parts_in_order(std::uint32_t f0, std::uint32_t f1, std::uint32_t f2,
+[[gnu::always_inline]] constexpr Parts parts_in_order(std::uint32_t f0, std::uint32_t f1, std::uint32_t f2,
                                char order) noexcept {
   const auto value = [](std::uint32_t field) {
     return static_cast<part_t>(static_cast<std::uint16_t>(field & 0xFFFFu));
@@ -182,7 +182,7 @@ constexpr Parts parts_in_order(std::uint32_t f0, std::uint32_t f1, std::uint32_t
 // reads field by field.  text is not NULL.  TOJUL calls this first, so
 // that the common shapes take no call and no bookkeeping of the
 // field-by-field reading.
-constexpr bool scan_known_shape(const char *text, char order, Parts &parts) noexcept {
+[[gnu::always_inline]] constexpr bool scan_known_shape(const char *text, char order, Parts &parts) noexcept {
   // The three fields, written out so that the values stay in registers.
   std::uint32_t f0 = 0, f1 = 0, f2 = 0;
   if (!scan_detail::scan_common_shape(text, f0, f1, f2) &&

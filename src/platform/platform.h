@@ -31,6 +31,24 @@ std::int16_t format_three(char *buffer, const char *format, std::int16_t a,
 std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
                                 std::int16_t b, std::int16_t c);
 
+// The three formats that short-date patterns make most, recognised once so
+// that a printer can keep the result and skip the recognition on every
+// call: "%02d?%02d?%02d", "%02d?%02d?%4d" and "%4d?%02d?%02d", where each
+// '?' is one character other than NUL (the two separators).
+enum class ThreeKind : std::uint8_t { kOther = 0, kTwoTwoTwo, kTwoTwoFour, kFourTwoTwo };
+struct ThreeShape {
+  ThreeKind kind;
+  char first_separator;   // NUL for kOther
+  char second_separator;  // NUL for kOther
+  char unused;            // 0: makes the shape one whole 32-bit word
+};
+ThreeShape three_shape_of(const char (&format)[20]);
+
+// format_three() of the format that `shape` stands for; shape.kind is not
+// kOther.  The same result for every value of a, b and c.
+std::int16_t format_three_shaped(char *buffer, ThreeShape shape, std::int16_t a,
+                                 std::int16_t b, std::int16_t c);
+
 // Copies string `id` of the module `instance` into the buffer: at most
 // capacity - 1 characters and a NUL.  Returns the characters copied; 0 for a
 // missing string, with "" stored.  A capacity of 0 or less writes nothing.

@@ -89,53 +89,96 @@ bool has_shape(const std::uint64_t (&words)[2], const Shape &shape) noexcept {
 bool two_digits(std::int16_t v) noexcept { return static_cast<std::uint16_t>(v) <= 99; }
 bool four_digits(std::int16_t v) noexcept { return v >= 1000 && v <= 9999; }
 
-char *put_two(char *out, std::int16_t v) noexcept {  // v in [0, 99]
+}  // namespace
+
+ThreeShape three_shape_of(const char (&format)[20]) {
+  std::uint64_t words[2];  // two loads of one word each
+  std::memcpy(&words[0], format, 8);
+  std::memcpy(&words[1], format + 8, 8);
+  if (has_shape(words, kTwoTwoTwo) && format[4] != '\0' && format[9] != '\0')
+    return {ThreeKind::kTwoTwoTwo, format[4], format[9], '\0'};
+  if (has_shape(words, kTwoTwoFour) && format[4] != '\0' && format[9] != '\0')
+    return {ThreeKind::kTwoTwoFour, format[4], format[9], '\0'};
+  if (has_shape(words, kFourTwoTwo) && format[3] != '\0' && format[8] != '\0')
+    return {ThreeKind::kFourTwoTwo, format[3], format[8], '\0'};
+  return {ThreeKind::kOther, '\0', '\0', '\0'};
+}
+
+namespace {
+
+// The general loop on the format that `shape` stands for, rebuilt from the
+// shape: the shape fixes every character of it up to its NUL.  Out of line
+// and cold, so that the shapes' own printing saves no registers for it.
+[[gnu::noinline, gnu::cold]] std::int16_t format_three_rebuilt(char *buffer, ThreeShape shape,
+                                                                std::int16_t a, std::int16_t b,
+                                                                std::int16_t c) {
+  const char *const first = shape.kind == ThreeKind::kFourTwoTwo ? "%4d" : "%02d";
+  const char *const last = shape.kind == ThreeKind::kTwoTwoFour ? "%4d" : "%02d";
+  char format[20] = {};
+  std::size_t at = 0;
+  for (const char *p = first; *p != '\0';) format[at++] = *p++;
+  format[at++] = shape.first_separator;
+  for (const char *p = "%02d"; *p != '\0';) format[at++] = *p++;
+  format[at++] = shape.second_separator;
+  for (const char *p = last; *p != '\0';) format[at++] = *p++;
+  return format_three(buffer, format, a, b, c);
+}
+
+// Stores the pair "00" to "99" of v in [0, 99] and returns the end.
+char *put_two(char *out, std::int16_t v) noexcept {
   std::memcpy(out, kPairs.of[v], 2);
   return out + 2;
-}
-char *put_four(char *out, std::int16_t v) noexcept {  // v in [1000, 9999]
-  std::memcpy(out, kPairs.of[v / 100], 2);
-  std::memcpy(out + 2, kPairs.of[v % 100], 2);
-  return out + 4;
 }
 
 }  // namespace
 
-std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
-                                std::int16_t b, std::int16_t c) {
-  std::uint64_t words[2];  // two loads of one word each
-  std::memcpy(&words[0], format, 8);
-  std::memcpy(&words[1], format + 8, 8);
+std::int16_t format_three_shaped(char *buffer, ThreeShape shape, std::int16_t a,
+                                 std::int16_t b, std::int16_t c) {
   // Each shape prints exactly what the general loop would: the separators
   // are copied, and a value fills its conversion's width with no padding
-  // only in the ranges tested.
+  // only in the ranges tested; other values take the general loop.
   char *out = buffer;
-  if (has_shape(words, kTwoTwoTwo) && two_digits(a) && two_digits(b) && two_digits(c) &&
-      format[4] != '\0' && format[9] != '\0') {
-    out = put_two(out, a);
-    *out++ = format[4];
-    out = put_two(out, b);
-    *out++ = format[9];
-    out = put_two(out, c);
-  } else if (has_shape(words, kTwoTwoFour) && two_digits(a) && two_digits(b) &&
-             four_digits(c) && format[4] != '\0' && format[9] != '\0') {
-    out = put_two(out, a);
-    *out++ = format[4];
-    out = put_two(out, b);
-    *out++ = format[9];
-    out = put_four(out, c);
-  } else if (has_shape(words, kFourTwoTwo) && four_digits(a) && two_digits(b) &&
-             two_digits(c) && format[3] != '\0' && format[8] != '\0') {
-    out = put_four(out, a);
-    *out++ = format[3];
-    out = put_two(out, b);
-    *out++ = format[8];
-    out = put_two(out, c);
-  } else {
-    return format_three(buffer, static_cast<const char *>(format), a, b, c);
+  switch (shape.kind) {
+    case ThreeKind::kTwoTwoTwo:  // "aa?bb?cc"
+      if (!(two_digits(a) && two_digits(b) && two_digits(c))) break;
+      out = put_two(out, a);
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, c);
+      *out = '\0';
+      return 8;
+    case ThreeKind::kTwoTwoFour:  // "aa?bb?cccc"
+      if (!(two_digits(a) && two_digits(b) && four_digits(c))) break;
+      out = put_two(out, a);
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, static_cast<std::int16_t>(c / 100));
+      out = put_two(out, static_cast<std::int16_t>(c % 100));
+      *out = '\0';
+      return 10;
+    case ThreeKind::kFourTwoTwo:  // "aaaa?bb?cc"
+      if (!(four_digits(a) && two_digits(b) && two_digits(c))) break;
+      out = put_two(out, static_cast<std::int16_t>(a / 100));
+      out = put_two(out, static_cast<std::int16_t>(a % 100));
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, c);
+      *out = '\0';
+      return 10;
+    case ThreeKind::kOther:
+      break;
   }
-  *out = '\0';
-  return static_cast<std::int16_t>(out - buffer);
+  return format_three_rebuilt(buffer, shape, a, b, c);
+}
+
+std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
+                                std::int16_t b, std::int16_t c) {
+  const ThreeShape shape = three_shape_of(format);
+  if (shape.kind != ThreeKind::kOther) return format_three_shaped(buffer, shape, a, b, c);
+  return format_three(buffer, static_cast<const char *>(format), a, b, c);
 }
 
 std::int16_t format_three(char *buffer, const char *format, std::int16_t a,

@@ -237,6 +237,8 @@ TEST(FastPaths, WholeFormatPrintEqualsTheGeneralLoop) {
           ASSERT_EQ(n, m) << f;
         }
   }
+}
+
 // The three common output formats, recognised once and printed from the
 // shape (STRDATE's and TODATE's plan), against the general loop on the
 // format itself: every value of a and b at the edges of the widths, and

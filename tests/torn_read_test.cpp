@@ -1,9 +1,10 @@
 // The format state's publication protocol, held open on purpose: a writer
 // is paused between the two halves of a publication (datetext/test_hooks.h,
 // in this test's own build of the library) while a reader runs.  A reader
-// must not finish while the write is in progress (it has to see the odd
-// sequence number and read again), and once the writer goes on it must see
-// the new settings whole.  Deterministic: no sleeps and no luck with
+// that copies the state must not finish while the write is in progress (it
+// has to see the odd sequence number and read again), and once the writer
+// goes on it must see the new settings whole; a reader of the one-word
+// print plan may finish at once, with the old settings whole.  Deterministic: no sleeps and no luck with
 // timing decide the outcome; the timeouts only turn a hang into a failure.
 #include <atomic>
 #include <chrono>
@@ -70,41 +71,64 @@ const Reader kReaders[] = {
     {"LASTDAYOFMONTH", month_end, "152443:29.02.2000"},
 };
 
+// The settings in force before the write.  "M/d/yy" prints through no
+// one-word plan, so every reader has to copy the state whole; under
+// "MM/dd/yy" the printers read the published plan, one atomic word, and
+// may finish during the write, but only with the old settings whole.
+struct Before {
+  temprix_cases::Settings settings;
+  bool printers_copy_the_state;
+};
+constexpr Before kBefore[] = {{{"M/d/yy", "/"}, true}, {{"MM/dd/yy", "/"}, false}};
+
 class TornRead : public temprix_test::LibraryState {};
 
 TEST_F(TornRead, AReaderWaitsOutAWriteInProgressAndSeesTheNewStateWhole) {
-  for (const Reader &reader : kReaders) {
-    temprix_test::apply({"MM/dd/yy", "/"});
-    temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");
-    temprix_profile_set("intl", "sDate", ".");
-    g_paused = false, g_release = false, g_retries = 0;
-    temprix::test_hooks::mid_publish.store(pause_writer);
-    temprix::test_hooks::reader_retry.store(count_retry);
+  for (const Before &before : kBefore) {
+    for (const Reader &reader : kReaders) {
+      const std::string row = std::string(reader.what) + " after " + before.settings.pattern;
+      const bool copies_the_state = before.printers_copy_the_state ||
+                                    reader.read == strict || reader.read == month_end;
+      temprix_test::apply(before.settings);
+      const std::string under_old = reader.read();
+      temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");
+      temprix_profile_set("intl", "sDate", ".");
+      g_paused = false, g_release = false, g_retries = 0;
+      temprix::test_hooks::mid_publish.store(pause_writer);
+      temprix::test_hooks::reader_retry.store(count_retry);
 
-    std::thread writer([] { INITDATE(); });
-    ASSERT_TRUE(wait_for([] { return g_paused.load(); })) << "the writer never reached the pause";
-    // Only this one publication pauses.
-    temprix::test_hooks::mid_publish.store(nullptr);
+      std::thread writer([] { INITDATE(); });
+      ASSERT_TRUE(wait_for([] { return g_paused.load(); })) << "the writer never reached the pause";
+      // Only this one publication pauses.
+      temprix::test_hooks::mid_publish.store(nullptr);
 
-    std::atomic<bool> done{false};
-    std::string result;
-    std::thread worker([&] {
-      result = reader.read();
-      done.store(true);
-    });
-    // With the writer held, the reader either retries (right) or finishes
-    // with what it copied (a torn read).
-    const bool moved = wait_for([&] { return g_retries.load() > 0 || done.load(); });
-    const bool finished_during_write = done.load();
-    g_release = true;
-    writer.join();
-    worker.join();
-    temprix::test_hooks::reader_retry.store(nullptr);
+      std::atomic<bool> done{false};
+      std::string result;
+      std::thread worker([&] {
+        result = reader.read();
+        done.store(true);
+      });
+      // With the writer held, the reader either retries (it saw the write
+      // in progress) or finishes with what it read.
+      const bool moved = wait_for([&] { return g_retries.load() > 0 || done.load(); });
+      const bool finished_during_write = done.load();
+      const std::string result_during_write = finished_during_write ? result : "";
+      g_release = true;
+      writer.join();
+      worker.join();
+      temprix::test_hooks::reader_retry.store(nullptr);
 
-    ASSERT_TRUE(moved) << reader.what;
-    EXPECT_FALSE(finished_during_write)
-        << reader.what << " finished while a write was in progress, giving " << result;
-    EXPECT_EQ(result, reader.under_new) << reader.what;
+      ASSERT_TRUE(moved) << row;
+      if (copies_the_state) {
+        EXPECT_FALSE(finished_during_write)
+            << row << " finished while a write was in progress, giving " << result;
+        EXPECT_EQ(result, reader.under_new) << row;
+      } else if (finished_during_write) {
+        EXPECT_EQ(result_during_write, under_old) << row << ": not the old settings whole";
+      } else {
+        EXPECT_EQ(result, reader.under_new) << row;
+      }
+    }
   }
 }
 

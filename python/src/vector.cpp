@@ -1,5 +1,268 @@
-// Placeholder until the column functions exist: no vectorised functions.
+// The vectorised functions of the module over the library's column
+// functions: _parse (numpy arrays of dtype S, U or object, and any sequence)
+// and _format (an int32 array).  _parse reads the settings once per call
+// (under the settings lock, without the GIL); _format keeps the GIL, which
+// the module's settings functions need too.
 #include "binding.h"
+
+#include <temprix.h>
+
+#include <cmath>
+#include <cstring>
+
+#define NO_IMPORT_ARRAY
+#define PY_ARRAY_UNIQUE_SYMBOL temprix_py_ARRAY_API
+#include <numpy/arrayobject.h>
+
 namespace temprix_py {
-PyMethodDef vector_methods[] = {{nullptr, nullptr, 0, nullptr}};
+namespace {
+
+// The bytes of the UCS-4 ('U') records converted per column call: a stack
+// block, so that parse allocates nothing but its result.
+constexpr std::size_t kBlockBytes = 32 * 1024;
+
+// Day numbers of `count` fixed-width records, strict or not.
+std::size_t read_fixed(bool strict, const char *data, std::size_t width, std::size_t count,
+                       std::int32_t *out) {
+  return strict ? temprix_tojul_strict_fixed(data, width, count, out)
+                : temprix_tojul_fixed(data, width, count, out);
 }
+
+// 'S' records are the library's fixed-width layout as they lie in numpy.
+void parse_bytes(const PyArrayObject *array, bool strict, std::int32_t *out) {
+  const auto width = static_cast<std::size_t>(PyArray_ITEMSIZE(array));
+  const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
+  const char *data = static_cast<const char *>(PyArray_DATA(const_cast<PyArrayObject *>(array)));
+  if (width == 0) {
+    std::memset(out, 0, count * sizeof *out);
+    return;
+  }
+  read_fixed(strict, data, width, count, out);
+}
+
+// One 'U' record of `chars` code points to `chars` latin-1 bytes.  A record
+// holding a code point above 255 (even after a NUL: a str is read whole)
+// becomes the empty text, which names no date: exactly what the scalar
+// functions give for that str.
+void narrow_record(const std::uint32_t *from, std::size_t chars, char *to) {
+  std::uint32_t above = 0;
+  for (std::size_t k = 0; k < chars; ++k) {
+    above |= from[k] & ~std::uint32_t{0xff};
+    to[k] = static_cast<char>(static_cast<unsigned char>(from[k] & 0xff));
+  }
+  if (above != 0) to[0] = '\0';
+}
+
+// 'U' records, native byte order: narrowed block by block into `block` (of
+// block_bytes, at least one record) and read as fixed-width text.
+void parse_ucs4(const PyArrayObject *array, bool strict, char *block, std::size_t block_bytes,
+                std::int32_t *out) {
+  const std::size_t chars = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
+  const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
+  const auto *data =
+      static_cast<const std::uint32_t *>(PyArray_DATA(const_cast<PyArrayObject *>(array)));
+  if (chars == 0) {
+    std::memset(out, 0, count * sizeof *out);
+    return;
+  }
+  const std::size_t per_block = block_bytes / chars;  // >= 1
+  for (std::size_t first = 0; first < count; first += per_block) {
+    const std::size_t n = count - first < per_block ? count - first : per_block;
+    for (std::size_t i = 0; i < n; ++i) narrow_record(data + (first + i) * chars, chars, block + i * chars);
+    read_fixed(strict, block, chars, n, out + first);
+  }
+}
+
+// Python objects: str, bytes, None, NaN (float or numpy floating) and `na`
+// (pandas.NA, or None when pandas is not loaded).  Collects each element's
+// text and holds a reference to it for the length of the call, so that
+// another thread changing the container cannot free a text being read.
+// Raises TypeError naming the first element of any other type.
+bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool strict,
+                   std::int32_t *out) {
+  if (count == 0) return true;
+  // One block: the texts, then the objects that own them.
+  auto **block = static_cast<void **>(PyMem_Malloc(2 * count * sizeof(void *)));
+  if (block == nullptr) {
+    PyErr_NoMemory();
+    return false;
+  }
+  auto **texts = reinterpret_cast<const char **>(block);
+  auto **owners = reinterpret_cast<PyObject **>(block + count);
+  std::size_t held = 0;
+  bool ok = true;
+  for (std::size_t i = 0; i < count && ok; ++i) {
+    PyObject *item = items[i];
+    const char *text = nullptr;
+    switch (read_text(item, text)) {
+      case TextKind::text:
+        Py_INCREF(item);
+        owners[held++] = item;
+        break;
+      case TextKind::none:
+      case TextKind::unreadable:
+        break;
+      case TextKind::wrong_type:
+        if (PyErr_Occurred()) {
+          ok = false;
+        } else if (item == na && na != Py_None) {
+        } else if ((PyFloat_Check(item) || PyArray_IsScalar(item, Floating)) &&
+                   std::isnan(PyFloat_AsDouble(item))) {
+        } else {
+          PyErr_Format(PyExc_TypeError,
+                       "parse(): element %zu is %.100s; expected str, bytes, None, NaN or "
+                       "pandas.NA",
+                       i, Py_TYPE(item)->tp_name);
+          ok = false;
+        }
+        break;
+    }
+    texts[i] = text;
+  }
+  if (ok) {
+    Py_BEGIN_ALLOW_THREADS
+    {
+      std::shared_lock lock(settings_lock());
+      if (strict) {
+        temprix_tojul_strict_array(texts, count, out);
+      } else {
+        temprix_tojul_array(texts, count, out);
+      }
+    }
+    Py_END_ALLOW_THREADS
+  }
+  for (std::size_t k = 0; k < held; ++k) Py_DECREF(owners[k]);
+  PyMem_Free(block);
+  return ok;
+}
+
+// _parse(values, strict, na) -> numpy.ndarray[int32] of values' shape.
+PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+  static const char *const names[] = {"values", "strict", "na"};
+  PyObject *slots[3];
+  if (!parse_args("_parse", names, 3, args, nargs, kwnames, slots)) return nullptr;
+  const int strict = PyObject_IsTrue(slots[1]);
+  if (strict < 0) return nullptr;
+  PyObject *values = slots[0];
+  PyObject *na = slots[2];
+
+  if (PyArray_Check(values)) {
+    auto *given = reinterpret_cast<PyArrayObject *>(values);
+    const int type = PyArray_TYPE(given);
+    if (type != NPY_STRING && type != NPY_UNICODE && type != NPY_OBJECT) {
+      PyErr_SetString(PyExc_TypeError, "_parse(): the array's dtype must be S, U or object");
+      return nullptr;
+    }
+    if (type == NPY_UNICODE && !PyArray_ISNOTSWAPPED(given)) {
+      PyErr_SetString(PyExc_TypeError, "_parse(): a U array must be in native byte order");
+      return nullptr;
+    }
+    // A strided array is copied whole; a contiguous one is read in place.
+    PyArrayObject *array = PyArray_GETCONTIGUOUS(given);
+    if (array == nullptr) return nullptr;
+    PyObject *result = PyArray_SimpleNew(PyArray_NDIM(array), PyArray_DIMS(array), NPY_INT32);
+    if (result == nullptr) {
+      Py_DECREF(array);
+      return nullptr;
+    }
+    auto *out = static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
+    bool ok = true;
+    if (type == NPY_OBJECT) {
+      ok = parse_objects(static_cast<PyObject *const *>(PyArray_DATA(array)),
+                         static_cast<std::size_t>(PyArray_SIZE(array)), na, strict != 0, out);
+    } else {
+      // A record wider than the stack block gets a block of its own.
+      const std::size_t width = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
+      char stack_block[kBlockBytes];
+      char *block = stack_block;
+      if (type == NPY_UNICODE && width > kBlockBytes) {
+        block = static_cast<char *>(PyMem_Malloc(width));
+        if (block == nullptr) {
+          PyErr_NoMemory();
+          ok = false;
+        }
+      }
+      if (ok) {
+        Py_BEGIN_ALLOW_THREADS
+        {
+          std::shared_lock lock(settings_lock());
+          if (type == NPY_STRING) {
+            parse_bytes(array, strict != 0, out);
+          } else {
+            parse_ucs4(array, strict != 0, block, block == stack_block ? kBlockBytes : width, out);
+          }
+        }
+        Py_END_ALLOW_THREADS
+      }
+      if (block != stack_block) PyMem_Free(block);
+    }
+    Py_DECREF(array);
+    if (!ok) {
+      Py_DECREF(result);
+      return nullptr;
+    }
+    return result;
+  }
+
+  PyObject *sequence = PySequence_Fast(values, "parse(): values must be a sequence or an array");
+  if (sequence == nullptr) return nullptr;
+  const npy_intp count = PySequence_Fast_GET_SIZE(sequence);
+  PyObject *result = PyArray_SimpleNew(1, const_cast<npy_intp *>(&count), NPY_INT32);
+  if (result == nullptr ||
+      !parse_objects(PySequence_Fast_ITEMS(sequence), static_cast<std::size_t>(count), na,
+                     strict != 0,
+                     static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result))))) {
+    Py_XDECREF(result);
+    result = nullptr;
+  }
+  Py_DECREF(sequence);
+  return result;
+}
+
+// _format(days) -> numpy.ndarray[object] of str, for a C-contiguous int32
+// array: block by block through the column printer into a stack buffer.
+PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+  static const char *const names[] = {"days"};
+  PyObject *slot = nullptr;
+  if (!parse_args("_format", names, 1, args, nargs, kwnames, &slot)) return nullptr;
+  if (!PyArray_Check(slot) || PyArray_TYPE(reinterpret_cast<PyArrayObject *>(slot)) != NPY_INT32 ||
+      !PyArray_IS_C_CONTIGUOUS(reinterpret_cast<PyArrayObject *>(slot))) {
+    PyErr_SetString(PyExc_TypeError, "_format(): days must be a C-contiguous int32 array");
+    return nullptr;
+  }
+  auto *days = reinterpret_cast<PyArrayObject *>(slot);
+  PyObject *result = PyArray_SimpleNew(PyArray_NDIM(days), PyArray_DIMS(days), NPY_OBJECT);
+  if (result == nullptr) return nullptr;
+  auto **items = static_cast<PyObject **>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
+  const auto *day = static_cast<const std::int32_t *>(PyArray_DATA(days));
+  const auto count = static_cast<std::size_t>(PyArray_SIZE(days));
+  // numpy starts an object array with NULL slots (or None): each is replaced.
+  constexpr std::size_t kBlock = 1024;
+  char data[kBlock * (TEMPRIX_DATE_TEXT_MAX - 1)];
+  std::int32_t offsets[kBlock + 1];
+  for (std::size_t first = 0; first < count; first += kBlock) {
+    const std::size_t n = count - first < kBlock ? count - first : kBlock;
+    temprix_todate_column(day + first, n, data, offsets);
+    for (std::size_t i = 0; i < n; ++i) {
+      PyObject *text = PyUnicode_DecodeLatin1(data + offsets[i], offsets[i + 1] - offsets[i], nullptr);
+      if (text == nullptr) {
+        Py_DECREF(result);
+        return nullptr;
+      }
+      PyObject *old = items[first + i];
+      items[first + i] = text;
+      Py_XDECREF(old);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+PyMethodDef vector_methods[] = {
+    TEMPRIX_PY_FAST("_parse", py_parse, "_parse(values, strict, na) -> ndarray[int32]"),
+    TEMPRIX_PY_FAST("_format", py_format, "_format(days) -> ndarray[object]"),
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace temprix_py

@@ -5,6 +5,7 @@ library's process-wide settings put back to the defaults around each test.
 TEMPRIX_CASES_JSON names the built table printer (the CMake test sets it);
 without it the printer is compiled here with the system's C++ compiler."""
 
+import importlib
 import json
 import os
 import subprocess
@@ -15,6 +16,17 @@ import temprix
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def need(module):
+    """Imports an optional test dependency; a missing one skips the test,
+    except under CI=true, where it fails."""
+    try:
+        return importlib.import_module(module)
+    except ImportError as error:
+        if os.environ.get("CI") == "true":
+            pytest.fail(f"{module} is required under CI: {error}")
+        pytest.skip(f"{module} is not installed")
 
 
 def _table_printer(tmp_dir):

@@ -29,10 +29,10 @@ std::size_t read_fixed(bool strict, const char *data, std::size_t width, std::si
 }
 
 // 'S' records are the library's fixed-width layout as they lie in numpy.
-void parse_bytes(const PyArrayObject *array, bool strict, std::int32_t *out) {
+void parse_bytes(PyArrayObject *array, bool strict, std::int32_t *out) {
   const auto width = static_cast<std::size_t>(PyArray_ITEMSIZE(array));
   const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
-  const char *data = static_cast<const char *>(PyArray_DATA(const_cast<PyArrayObject *>(array)));
+  const char *data = static_cast<const char *>(PyArray_DATA(array));
   if (width == 0) {
     std::memset(out, 0, count * sizeof *out);
     return;
@@ -55,12 +55,12 @@ void narrow_record(const std::uint32_t *from, std::size_t chars, char *to) {
 
 // 'U' records, native byte order: narrowed block by block into `block` (of
 // block_bytes, at least one record) and read as fixed-width text.
-void parse_ucs4(const PyArrayObject *array, bool strict, char *block, std::size_t block_bytes,
+void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t block_bytes,
                 std::int32_t *out) {
   const std::size_t chars = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
   const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
   const auto *data =
-      static_cast<const std::uint32_t *>(PyArray_DATA(const_cast<PyArrayObject *>(array)));
+      static_cast<const std::uint32_t *>(PyArray_DATA(array));
   if (chars == 0) {
     std::memset(out, 0, count * sizeof *out);
     return;
@@ -82,13 +82,14 @@ bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool
                    std::int32_t *out) {
   if (count == 0) return true;
   // One block: the texts, then the objects that own them.
-  auto **block = static_cast<void **>(PyMem_Malloc(2 * count * sizeof(void *)));
+  void *block = PyMem_Malloc(count * (sizeof(const char *) + sizeof(PyObject *)));
   if (block == nullptr) {
     PyErr_NoMemory();
     return false;
   }
-  auto **texts = reinterpret_cast<const char **>(block);
-  auto **owners = reinterpret_cast<PyObject **>(block + count);
+  auto **texts = static_cast<const char **>(block);
+  auto **owners = static_cast<PyObject **>(
+      static_cast<void *>(static_cast<char *>(block) + count * sizeof(const char *)));
   std::size_t held = 0;
   bool ok = true;
   for (std::size_t i = 0; i < count && ok; ++i) {

@@ -14,9 +14,9 @@ import temprix
 
 
 def test_reference_counts_of_elements():
-    texts = ["12/25/93", b"1/1/2000", "2/30/93", "\u20ac", None]
+    texts = ["12/25/93", b"1/1/2000", "2/30/93", "\u20ac"]
     before = [sys.getrefcount(t) for t in texts]
-    values = texts * 1000
+    values = (texts + [None]) * 1000
     array = np.array(values, dtype=object)
     for _ in range(20):
         temprix.parse(values)

@@ -36,10 +36,14 @@ def random_texts(n, seed):
             rng.shuffle(fields)
             sep = rng.choice(["/", ".", "-", "\u00b7"])
             out.append(sep.join(fields))
-        elif shape == 1:      # a real date, default form, then a tail
+        elif shape == 1:      # a real date in the form of one of SETTINGS, then a tail
             d = datetime.date(1583, 1, 1) + datetime.timedelta(days=rng.randint(0, 180_000))
-            tail = rng.choice(["", "", "x", "\u00e9", "\u20ac", "\x00z", " "])
-            out.append(f"{d.month}/{d.day}/{d.year % 100 if rng.random() < .5 else d.year}{tail}")
+            year = d.year % 100 if rng.random() < .5 else d.year
+            text = rng.choice([f"{d.month}/{d.day}/{year}", f"{d.day:02}.{d.month:02}.{year}",
+                               f"{year:02}/{d.month:02}/{d.day:02}",
+                               f"{d.day}\u00b7{d.month}\u00b7{year}"])
+            tail = rng.choice(["", "", "", "x", "\u00e9", "\u20ac", "\x00z", " "])
+            out.append(text + tail)
         elif shape == 2:      # long digit runs
             out.append("/".join("9" * rng.randint(0, 14) for _ in range(rng.randint(1, 4))))
         else:                 # garbage
@@ -67,7 +71,7 @@ def test_parse_equals_scalar_for_every_form(settings, strict):
     apply(settings)
     scalar = temprix.tojul_strict if strict else temprix.tojul
     expected = np.array([scalar(t) for t in TEXTS], dtype=np.int32)
-    assert (expected != 0).sum() > 1000 and (expected == 0).sum() > 1000   # a real mix
+    assert (expected != 0).sum() > 300 and (expected == 0).sum() > 1000   # a real mix
 
     forms = {
         "list": TEXTS,

@@ -49,7 +49,7 @@ setup(
         sources=sorted(glob.glob("src/*.cpp")),
         include_dirs=[os.path.join(ROOT, "include"), numpy.get_include()],
         define_macros=[("NPY_NO_DEPRECATED_API", "NPY_1_7_API_VERSION"), ("TEMPRIX_STATIC", None)],
-        extra_compile_args=["-std=c++20", "-O2", "-fvisibility=hidden"],
+        extra_compile_args=["-std=c++20", "-O2", "-fvisibility=hidden", "-fvisibility-inlines-hidden"],
         extra_link_args=["-Wl,--exclude-libs,ALL"],
         language="c++",
     )],

@@ -45,6 +45,14 @@ assert temprix.tojul('12/25/93') == 150186")
 # The module needs no libtemprix.so.
 so=$(find "$tmp/venv" -name '_native*.so')
 if ldd "$so" | grep -q libtemprix; then echo "python: $so links libtemprix.so" >&2; exit 1; fi
+# ... and exports its init function only, from pip's build and from CMake's.
+for lib in "$so" build/check-python-gcc/python/temprix/_native*.so; do
+  exported=$(nm -D --defined-only "$lib" | awk '{print $3}')
+  if [ "$exported" != PyInit__native ]; then
+    echo "python: $lib exports more than PyInit__native:" $exported >&2
+    exit 1
+  fi
+done
 
 echo "-- benchmark, small size"
 PYTHONPATH=$root/build/check-python-gcc/python "$python" python/bench.py --size 20000 --repeat 1

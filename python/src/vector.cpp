@@ -73,6 +73,19 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
   }
 }
 
+// The missing values of a column other than None: pandas.NA (`na`, None
+// when pandas is not loaded) and NaN, as a float or a numpy floating scalar.
+bool is_missing(PyObject *item, PyObject *na) {
+  if (item == na && na != Py_None) return true;
+  if (!PyFloat_Check(item) && !PyArray_IsScalar(item, Floating)) return false;
+  const double value = PyFloat_AsDouble(item);
+  if (value == -1.0 && PyErr_Occurred()) {
+    PyErr_Clear();  // no float after all: not missing, a wrong type
+    return false;
+  }
+  return std::isnan(value);
+}
+
 // Python objects: str, bytes, None, NaN (float or numpy floating) and `na`
 // (pandas.NA, or None when pandas is not loaded).  Collects each element's
 // text and holds a reference to it for the length of the call, so that
@@ -93,7 +106,7 @@ bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool
   std::size_t held = 0;
   bool ok = true;
   for (std::size_t i = 0; i < count && ok; ++i) {
-    PyObject *item = items[i];
+    PyObject *item = items[i] != nullptr ? items[i] : Py_None;  // an unset object slot
     const char *text = nullptr;
     switch (read_text(item, text)) {
       case TextKind::text:
@@ -106,10 +119,7 @@ bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool
       case TextKind::wrong_type:
         if (PyErr_Occurred()) {
           ok = false;
-        } else if (item == na && na != Py_None) {
-        } else if ((PyFloat_Check(item) || PyArray_IsScalar(item, Floating)) &&
-                   std::isnan(PyFloat_AsDouble(item))) {
-        } else {
+        } else if (!is_missing(item, na)) {
           PyErr_Format(PyExc_TypeError,
                        "parse(): element %zu is %.100s; expected str, bytes, None, NaN or "
                        "pandas.NA",

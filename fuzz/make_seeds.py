@@ -77,3 +77,23 @@ profile("empty-key", b"[intl]\n=value\n")
 profile("nul-byte", b"[intl]\nsDate=\0\n")
 profile("long-pattern", b"[intl]\nsShortDate=MM//dd//yy//MM//dd\nsDate=//\n")
 profile("empty", b"")
+
+
+# columns: settings byte, century, fixed width, then texts split by newlines.
+def columns(name, texts, setting=0, century=19, width=10, pattern=None, separator=None):
+    if pattern is not None:
+        setting |= 0x80
+        texts = [pattern.encode(), separator.encode()] + texts
+    write("columns", name, bytes([setting, century, width]) + b"\n".join(texts))
+
+
+columns("common-shapes", [b"12/25/93", b"1/5/93", b"12/5/1993", b"2/30/93", b"02/29/2000"] * 3)
+columns("narrow-day-first", [b"5.1.1993", b"25.12.93", b"29.2.1900", b"31.4.2001"] * 4, setting=3)
+columns("year-first", [b"1993-12-25", b"93-12-25", b"0993-1-5", b"1582-10-15"] * 4, setting=4)
+columns("short-records", [b"12/25/93", b"1/1/1", b"", b"12/25/931"] * 4, width=7)
+columns("strict-mix", [b"12/25/93", b"12-25-93", b"12/25/93x", b"12/25/93/"] * 4, setting=6)
+columns("window", [b"12/25/05", b"12/25/99", b"1/1/00"] * 6, century=15, width=8)
+columns("custom-pattern", [b"12x25x93", b"12/25/93", b"1x1x1993"] * 6, pattern="MMxddxyy",
+        separator="x")
+columns("garbage", [bytes([0, 255, 47, 48, 57, 58]), b"\x00\x00\x00", b"1\x002/25/93",
+                    b"9999999999/1/1"] * 4, width=0)

@@ -314,7 +314,8 @@ TEMPRIX_API size_t temprix_tojul_strict_column_reason(const char *data, const in
 /* TODATE on each day number, as a column: writes the texts back to back
  * into data (no NULs) and count + 1 offsets (offsets[0] = 0, text i is
  * data[offsets[i]] .. data[offsets[i+1] - 1]); returns the bytes written.
- * data must hold count * (TEMPRIX_DATE_TEXT_MAX - 1) bytes.  A day number
+ * data must hold count * (TEMPRIX_DATE_TEXT_MAX - 1) bytes; bytes of it past
+ * the returned length may be overwritten.  A day number
  * outside [0, TEMPRIX_LAST_DAY] gives the empty text, as TODATE.  A text
  * that would end past offset INT32_MAX is left empty.  A NULL offsets
  * writes nothing and returns 0.

@@ -4,6 +4,7 @@
 # at once, starting from its seed corpus in fuzz/corpus/<name>/.
 #
 #   scripts/fuzz.sh [seconds]        default 60 per target; 0 only builds
+#   COLUMNS_FUZZ_SECONDS=n           another time for the column target
 #
 # New inputs go to build/fuzz/corpus/<name>/, never into the seeds.  A
 # crash or failed property stops that target: its log is printed with the
@@ -14,7 +15,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-targets=(datetext numbers profile)
+targets=(columns datetext numbers profile)
+# Seconds for the column target when the stage asks for its default time:
+# its inputs run through every vector level, and a short run already
+# covers the shapes.
+columns_seconds=${COLUMNS_FUZZ_SECONDS:-}
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_SANITIZE=address,undefined \
@@ -29,8 +34,10 @@ mkdir -p "$build/artifacts" "$build/logs"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
+  t_seconds=$seconds
+  if [ "$t" = columns ] && [ -n "$columns_seconds" ]; then t_seconds=$columns_seconds; fi
   "$build/fuzz/${t}_fuzzer" "$build/corpus/$t" "fuzz/corpus/$t" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$t_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$t-" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
@@ -40,7 +47,9 @@ for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log")
-    echo "fuzz $t: ${seconds}s, ${runs:-?} runs, no failure"
+    t_seconds=$seconds
+    if [ "$t" = columns ] && [ -n "$columns_seconds" ]; then t_seconds=$columns_seconds; fi
+    echo "fuzz $t: ${t_seconds}s, ${runs:-?} runs, no failure"
   else
     failed=1
     echo "fuzz $t: FAILED; log follows"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,9 +45,10 @@ class Columns : public temprix_test::LibraryState {
 void expect_all_levels_match(const std::vector<std::string> &texts, std::size_t width,
                              const std::string &context) {
   const ColumnLayouts layouts(texts, width);
+  const temprix_test::ScalarResults want(layouts);
   for (Level level : available_levels()) {
     ASSERT_TRUE(columns::force_level(level));
-    const temprix_test::Mismatch m = compare_readers(layouts);
+    const temprix_test::Mismatch m = compare_readers(layouts, want);
     EXPECT_FALSE(m.found) << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
                           << ", width " << width << ": " << m.function << "[" << m.index
                           << "] on \"" << m.text << "\" gave " << m.got << ", the scalar function "
@@ -278,6 +280,143 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
   }
 }
 
+// ---- Exhaustive sweeps ------------------------------------------------------
+
+// Texts of one format, printed from month, day and year.
+struct SweepFormat {
+  temprix_cases::Settings settings;
+  const char *printf_format;  // the three numbers in the order of the pattern
+  bool year_first;
+};
+
+std::string print(const SweepFormat &f, int month, int day, int year) {
+  char text[32];
+  const int a = f.year_first ? year : f.settings.pattern[0] == 'd' ? day : month;
+  const int b = f.year_first ? month : f.settings.pattern[0] == 'd' ? month : day;
+  const int c = f.year_first ? day : year;
+  std::snprintf(text, sizeof text, f.printf_format, a, b, c);
+  return text;
+}
+
+// Two-digit years: every month 0 to 13, day 0 to 32 and year 00 to 99,
+// the whole space of texts of the shape, under four base centuries.
+TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
+  const SweepFormat formats[] = {
+      {{"MM/dd/yy", "/"}, "%02d/%02d/%02d", false}, {{"M/d/yy", "/"}, "%d/%d/%02d", false},
+      {{"dd.MM.yy", "."}, "%02d.%02d.%02d", false}, {{"yy-MM-dd", "-"}, "%02d-%02d-%02d", true},
+      {{"MM-dd-yy", "-"}, "%02d-%02d-%02d", false}, {{"d/M/yy", "/"}, "%d/%d/%02d", false},
+  };
+  for (const SweepFormat &f : formats) {
+    std::vector<std::string> texts;
+    for (int month = 0; month <= 13; ++month)
+      for (int day = 0; day <= 32; ++day)
+        for (int year = 0; year <= 99; ++year) texts.push_back(print(f, month, day, year));
+    ASSERT_EQ(texts.size(), 14u * 33u * 100u);
+    apply(f.settings);
+    for (int century : {15, 19, 20, 99}) {
+      SETBASEYEAR(static_cast<std::int16_t>(century));
+      expect_all_levels_match(texts, texts.front().size() + 1,
+                              describe(f.settings) + ", century " + std::to_string(century));
+    }
+  }
+}
+
+// Four-digit years: in the first format every real date of 1000 to 9999
+// (all that a four-digit field holds), in the others those of 1000 to 1100,
+// 1550 to 2150 and 9900 to 9999 and every 13th year between, which keeps
+// every place of the fields and every kind of year; each month's day 0 and
+// the day after its last, months 0 and 13; then the five-digit years to
+// 32767 every 97th year.  In stretches of 500 years, so that no layout
+// grows large.
+void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
+  const auto swept = [every_year](int year) {
+    if (year > 9999) return year % 97 == 0 || year == 32767;
+    return every_year || year <= 1100 || (year >= 1550 && year <= 2150) || year >= 9900 ||
+           year % 13 == 0;
+  };
+  apply(f.settings);
+  std::size_t dates = 0;
+  int last_year = 0;
+  for (int from = 1000; from <= 32767; from += 500) {
+    std::vector<std::string> texts;
+    for (int year = from; year < from + 500 && year <= 32767; ++year) {
+      if (!swept(year)) continue;
+      for (int month = 1; month <= 12; ++month) {
+        const int length =
+            DAYSINMONTH(static_cast<std::int16_t>(month), static_cast<std::int16_t>(year));
+        for (int day = 0; day <= length + 1; ++day) texts.push_back(print(f, month, day, year));
+        dates += static_cast<std::size_t>(length);
+      }
+      texts.push_back(print(f, 0, 1, year));
+      texts.push_back(print(f, 13, 1, year));
+      last_year = year;
+    }
+    expect_all_levels_match(texts, 12, describe(f.settings) + ", years from " + std::to_string(from));
+    if (::testing::Test::HasFailure()) return;
+  }
+  // The sweep's bounds: the real dates of 1000 to 9999 (or the sampled
+  // ones) and the sampled years after.
+  EXPECT_EQ(last_year, 32767);
+  EXPECT_GT(dates, (every_year ? 9000u : 1200u) * 365u);
+}
+
+TEST_F(Columns, EveryFourDigitYearDateMonthFirst) {
+  sweep_four_digit_years({{"MM/dd/yyyy", "/"}, "%02d/%02d/%04d", false}, true);
+}
+TEST_F(Columns, FourDigitYearDatesNarrowFields) {
+  sweep_four_digit_years({{"M/d/yyyy", "/"}, "%d/%d/%04d", false}, false);
+}
+TEST_F(Columns, FourDigitYearDatesDayFirst) {
+  sweep_four_digit_years({{"dd.MM.yyyy", "."}, "%02d.%02d.%04d", false}, false);
+}
+TEST_F(Columns, FourDigitYearDatesYearFirst) {
+  sweep_four_digit_years({{"yyyy-MM-dd", "-"}, "%04d-%02d-%02d", true}, false);
+}
+
+// The kernels take the common shapes themselves: were they to leave every
+// lane to the scalar reader, the comparisons above could not tell.
+TEST_F(Columns, KernelsDecideTheCommonShapes) {
+  const char *const texts[] = {"12/25/93", "2/30/93", "1/5/1993", "25.12.93", "9-9-99",
+                               "12/25/1581", "00/00/00", "12/5/93x"};
+  for (Level level : available_levels()) {
+    if (level == Level::portable) continue;
+    ASSERT_TRUE(columns::force_level(level));
+    std::vector<std::string> many;
+    for (int i = 0; i < 64; ++i) many.push_back(texts[i % 8]);
+    const ColumnLayouts l(many, 12);
+    // Past the last 16-byte load only the scalar reader may look, so the
+    // check stops short of the end.
+    std::vector<std::int32_t> out(many.size(), -7);
+    const columns::LaneSettings settings{'M', 1900, 0, 0, 0};
+    columns::Kernels k{};
+#if defined(__x86_64__)  // where the build has kernels (src/CMakeLists.txt)
+    if (level == Level::sse41) k = columns::sse41_kernels();
+    if (level == Level::avx2) k = columns::avx2_kernels();
+    if (level == Level::avx512) k = columns::avx512_kernels();
+#endif
+    ASSERT_NE(k.fixed, nullptr);
+    k.fixed(l.fixed.get(), l.width, many.size(), settings, out.data(), nullptr);
+    for (std::size_t i = 0; i + 16 < many.size(); ++i)
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
+                                                << " fixed, \"" << many[i] << "\"";
+    // ISO dates, in blocks of their own, under the year-first order.
+    apply({"yyyy-MM-dd", "-"});
+    const std::vector<std::string> iso(64, "1993-12-25");
+    const ColumnLayouts li(iso, 10);
+    const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
+    k.fixed(li.fixed.get(), li.width, iso.size(), year_first, out.data(), nullptr);
+    for (std::size_t i = 0; i + 16 < iso.size(); ++i)
+      EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i << "]";
+    apply(temprix_cases::kDefaults);
+    std::fill(out.begin(), out.end(), -7);
+    k.column(l.column.get(), l.offsets.data(), many.size(), 0, l.offsets.back(), settings,
+             out.data(), nullptr);
+    for (std::size_t i = 0; i + 16 < many.size(); ++i)
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
+                                                << " column, \"" << many[i] << "\"";
+  }
+}
+
 // ---- The strict reason ----------------------------------------------------
 
 TEST_F(Columns, StrictReasons) {
@@ -311,7 +450,9 @@ TEST_F(Columns, StrictReasons) {
   }
 }
 
-// ---- The other directions ---------------------------------------------------
+// ---- The other directions -----------------------------------------------
+
+void expect_raw_conversions_match();
 
 TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
   const Setting settings[] = {{temprix_cases::kDefaults, 19},
@@ -347,6 +488,14 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
 }
 
 TEST_F(Columns, RawConversionsAreTheScalarOnes) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    SCOPED_TRACE(columns::kLevelNames[static_cast<int>(level)]);
+    expect_raw_conversions_match();
+  }
+}
+
+void expect_raw_conversions_match() {
   // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
   // what comes back and over parts off the calendar.
   std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
@@ -377,6 +526,15 @@ TEST_F(Columns, RawConversionsAreTheScalarOnes) {
         ds.push_back(static_cast<std::int16_t>(d));
         ys.push_back(static_cast<std::int16_t>(y));
       }
+  // And random parts over the whole 16-bit range, and near the calendar.
+  std::mt19937 rng(99);
+  for (int i = 0; i < 200000; ++i) {
+    const bool near = i % 2 == 0;
+    const auto any16 = [&] { return static_cast<std::int16_t>(rng() & 0xFFFF); };
+    ms.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 40) - 5) : any16());
+    ds.push_back(near ? static_cast<std::int16_t>(static_cast<int>(rng() % 80) - 5) : any16());
+    ys.push_back(near ? static_cast<std::int16_t>(1570 + static_cast<int>(rng() % 9000)) : any16());
+  }
   std::vector<std::int32_t> out(ms.size());
   temprix_tojulian_array(ms.data(), ds.data(), ys.data(), ms.size(), out.data());
   for (std::size_t i = 0; i < ms.size(); ++i)

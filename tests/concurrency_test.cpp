@@ -205,4 +205,98 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   EXPECT_GE(all_prints.size(), 2u);
 }
 
+// A column call takes the settings once: while another thread switches
+// the format and the base year, every call's elements are all read under
+// one format and one base year (the two change by separate calls, so any
+// pairing of them may be in force), never some under one and some under
+// another.
+TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
+  constexpr std::size_t kRepeats = 24;  // three blocks of the widest lanes and more
+  std::string data;
+  std::vector<std::int32_t> offsets{0};
+  for (std::size_t r = 0; r < kRepeats; ++r) {
+    for (const char *t : kTexts) {
+      data += t;
+      offsets.push_back(static_cast<std::int32_t>(data.size()));
+    }
+  }
+  const std::size_t count = offsets.size() - 1;
+  // Each setting's results for the texts, plain and strict.
+  using Results = std::vector<std::int32_t>;
+  std::set<Results> plain_allowed, strict_allowed;
+  for (const Format &f : kFormats) {
+    apply(f);
+    for (int century : kCenturies) {
+      SETBASEYEAR(static_cast<int16_t>(century));
+      Results plain, strict;
+      for (const char *t : kTexts) {
+        plain.push_back(TOJUL(t));
+        strict.push_back(temprix_tojul_strict(t));
+      }
+      plain_allowed.insert(plain);
+      strict_allowed.insert(strict);
+    }
+  }
+  ASSERT_GE(plain_allowed.size(), 4u);
+  ASSERT_GE(strict_allowed.size(), 3u);
+
+  constexpr int kReaders = 3;
+  constexpr long kMinCalls = 2000;
+  constexpr long kMinSwitches = 300;
+  std::atomic<long> switches{0};
+  std::atomic<int> readers_done{0};
+  std::latch start(kReaders + 1);
+  struct Seen {
+    std::vector<std::string> mixed;
+    std::set<Results> plain_seen;
+    long calls = 0;
+  };
+  std::array<Seen, kReaders> seen;
+  auto reader = [&](Seen &s) {
+    start.arrive_and_wait();
+    std::vector<std::int32_t> out(count);
+    std::vector<std::uint8_t> reasons(count);
+    // The first kTexts.size() results if the rest repeat them; else empty.
+    auto one_setting = [&]() {
+      Results first(out.begin(), out.begin() + static_cast<long>(kTexts.size()));
+      for (std::size_t i = 0; i < count; ++i)
+        if (out[i] != first[i % kTexts.size()]) return Results{};
+      return first;
+    };
+    while (s.calls < kMinCalls || switches.load() < kMinSwitches) {
+      temprix_tojul_column(data.data(), offsets.data(), count, out.data());
+      Results r = one_setting();
+      if (plain_allowed.count(r) == 0 && s.mixed.size() < 5) s.mixed.push_back("temprix_tojul_column");
+      s.plain_seen.insert(r);
+      temprix_tojul_strict_column_reason(data.data(), offsets.data(), count, out.data(),
+                                         reasons.data());
+      r = one_setting();
+      if (strict_allowed.count(r) == 0 && s.mixed.size() < 5)
+        s.mixed.push_back("temprix_tojul_strict_column_reason");
+      ++s.calls;
+    }
+    readers_done.fetch_add(1);
+  };
+  std::vector<std::thread> threads;
+  for (Seen &s : seen) threads.emplace_back(reader, std::ref(s));
+  std::thread writer([&] {
+    start.arrive_and_wait();
+    for (std::size_t k = 0; readers_done.load() < kReaders; ++k) {
+      apply(kFormats[k % kFormats.size()]);
+      SETBASEYEAR(static_cast<int16_t>(kCenturies[(k / 2) % kCenturies.size()]));
+      switches.fetch_add(1);
+    }
+  });
+  for (std::thread &th : threads) th.join();
+  writer.join();
+  std::set<Results> all_seen;
+  for (const Seen &s : seen) {
+    EXPECT_GE(s.calls, kMinCalls);
+    for (const std::string &m : s.mixed) ADD_FAILURE() << m << ": elements read under different settings";
+    all_seen.insert(s.plain_seen.begin(), s.plain_seen.end());
+  }
+  // The calls really ran across switches.
+  EXPECT_GE(all_seen.size(), 2u);
+}
+
 }  // namespace

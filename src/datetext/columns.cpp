@@ -139,9 +139,15 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
     const std::size_t end = std::min(count, begin + kStretch);
-    if (kernels != nullptr)
-      kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
-                     reasons != nullptr ? reasons + begin : nullptr);
+    if (kernels != nullptr) {
+      const columns::KernelTally tally =
+          kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
+                         reasons != nullptr ? reasons + begin : nullptr);
+      if (tally.left == 0) {
+        zeros += tally.zeros;
+        continue;
+      }
+    }
     for (std::size_t i = begin; i < end; ++i) {
       if (kernels == nullptr || out[i] == kNeedsScalar) {
         zeros += store(reader.read(BoundedText(data + i * width, width).get()), out,
@@ -172,9 +178,15 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
     const std::size_t end = std::min(count, begin + kStretch);
-    if (kernels != nullptr)
-      kernels->column(data, offsets + begin, end - begin, low, high, lanes, out + begin,
-                      reasons != nullptr ? reasons + begin : nullptr);
+    if (kernels != nullptr) {
+      const columns::KernelTally tally =
+          kernels->column(data, offsets + begin, end - begin, low, high, lanes, out + begin,
+                          reasons != nullptr ? reasons + begin : nullptr);
+      if (tally.left == 0) {
+        zeros += tally.zeros;
+        continue;
+      }
+    }
     for (std::size_t i = begin; i < end; ++i) {
       if (kernels != nullptr && out[i] != kNeedsScalar) {
         zeros += out[i] == 0;
@@ -227,6 +239,33 @@ std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
                                           std::size_t count, std::int32_t *out,
                                           std::uint8_t *reasons) noexcept {
   return read_records(data, width, count, out, reasons, strict_reader());
+}
+
+void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
+                                   std::size_t count, day_t *out) noexcept {
+  columns::Kernels storage;
+  const columns::Kernels *kernels = count != 0 ? active_kernels(storage) : nullptr;
+  if (kernels != nullptr) {
+    kernels->from_parts(month, day, year, count, out);
+  } else {
+    day_numbers_from_parts(month, day, year, count, out);
+  }
+}
+
+void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
+                                   part_t *day, part_t *year) noexcept {
+  // The kernels write all three arrays; with one of them NULL, the
+  // calendar's loop skips it.
+  columns::Kernels storage;
+  const columns::Kernels *kernels =
+      count != 0 && month != nullptr && day != nullptr && year != nullptr
+          ? active_kernels(storage)
+          : nullptr;
+  if (kernels != nullptr) {
+    kernels->from_days(days, count, month, day, year);
+  } else {
+    parts_from_day_numbers(days, count, month, day, year);
+  }
 }
 
 }  // namespace temprix

@@ -47,27 +47,43 @@ struct LaneSettings {
   std::int32_t separator;      // strict only: the separator, as an unsigned char
 };
 
+// What a kernel call leaves: how many elements it found no date in, and
+// how many it left to the scalar reader.
+struct KernelTally {
+  std::size_t zeros;
+  std::size_t left;
+};
+
 // Records of `width` bytes at data (count of them, count * width bytes);
 // called with width in [kShortestShape, kWidestRecord].
-using FixedKernel = void (*)(const char *data, std::size_t width, std::size_t count,
-                             const LaneSettings &settings, std::int32_t *out,
-                             std::uint8_t *reasons);
+using FixedKernel = KernelTally (*)(const char *data, std::size_t width, std::size_t count,
+                                    const LaneSettings &settings, std::int32_t *out,
+                                    std::uint8_t *reasons);
 // Texts data[offsets[i]] .. data[offsets[i + 1] - 1] for i < count, of
 // which only the bytes data[low] .. data[high - 1] may be read; 0 <= low <=
 // high.  Elements whose offsets leave that range or decrease get
 // kNeedsScalar.
-using ColumnKernel = void (*)(const char *data, const std::int32_t *offsets,
-                              std::size_t count, std::int32_t low, std::int32_t high,
-                              const LaneSettings &settings, std::int32_t *out,
-                              std::uint8_t *reasons);
+using ColumnKernel = KernelTally (*)(const char *data, const std::int32_t *offsets,
+                                     std::size_t count, std::int32_t low, std::int32_t high,
+                                     const LaneSettings &settings, std::int32_t *out,
+                                     std::uint8_t *reasons);
+// _TOJULIAN and _FROMJULIAN over arrays, every output array given.
+using PartsKernel = void (*)(const std::int16_t *month, const std::int16_t *day,
+                             const std::int16_t *year, std::size_t count, std::int32_t *out);
+using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::int16_t *month,
+                            std::int16_t *day, std::int16_t *year);
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
+  PartsKernel from_parts;
+  DaysKernel from_days;
 };
 
 inline constexpr std::size_t kShortestShape = 6;          // "1/5/93"
 inline constexpr std::size_t kWidestRecord = 1u << 24;    // lane offsets fit 32 bits
-inline constexpr std::int32_t kLaneBytes = 12;            // bytes a lane loads
+inline constexpr std::int32_t kLaneBytes = 16;            // bytes a lane loads
+// What a lane that may not load reads in place of its text.
+alignas(16) inline constexpr char kZeroBytes[kLaneBytes] = {};
 
 // Defined in the kernel files, which are built on x86-64 only
 // (TEMPRIX_X86_KERNELS).

@@ -143,6 +143,13 @@ std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
                                           std::size_t count, std::int32_t *out,
                                           std::uint8_t *reasons) noexcept;
 
+// temprix_tojulian_array and temprix_fromjulian_array through the active
+// vector path (columns.cpp); the calendar's loops where there is none.
+void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
+                                   std::size_t count, day_t *out) noexcept;
+void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
+                                   part_t *day, part_t *year) noexcept;
+
 // temprix_todate_column (print_column.cpp): the texts TODATE prints, back
 // to back without NULs, and count + 1 offsets; returns the bytes written.
 std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,

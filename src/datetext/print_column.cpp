@@ -25,9 +25,15 @@ std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char 
         format = format_state_for_use();
         have_format = true;
       }
-      // Printed aside and copied, since the printer ends with a NUL that
-      // the caller's data need not have room for.
-      char text[TEMPRIX_DATE_TEXT_MAX];
+      // Printed aside, since the printer ends with a NUL that the caller's
+      // data need not have room for, and copied whole: a copy of a fixed
+      // size is one or two moves, where one of the text's length is a
+      // call.  It stays inside data: each text before this one took at
+      // most kWidest bytes, so at + kWidest <= (i + 1) * kWidest.  The
+      // bytes after the text are overwritten by the next one, or are past
+      // the returned length.
+      constexpr std::size_t kWidest = TEMPRIX_DATE_TEXT_MAX - 1;
+      char text[TEMPRIX_DATE_TEXT_MAX] = {};
       length = static_cast<std::size_t>(
           print_date_parts(text, parts.month, parts.day, parts.year, format));
       // A text that would end past the largest 32-bit offset is left
@@ -35,7 +41,7 @@ std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char 
       if (length > static_cast<std::size_t>(INT32_MAX) - at) {
         length = 0;
       } else {
-        std::memcpy(data + at, text, length);
+        std::memcpy(data + at, text, kWidest);
       }
     }
     at += length;

@@ -62,23 +62,40 @@ struct Mismatch {
   bool found = false;
 };
 
-// Runs every text reader over the layouts and compares each element, the
-// strict reasons and the zero counts with the scalar functions.
-inline Mismatch compare_readers(const ColumnLayouts &l) {
-  const std::size_t n = l.count();
-  std::vector<std::int32_t> want_plain(n), want_strict(n), want_plain_fixed(n),
-      want_strict_fixed(n);
-  std::vector<std::uint8_t> want_reason(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char *t = l.texts[i].c_str();
-    want_plain[i] = TOJUL(t);
-    int reason = -1;
-    want_strict[i] = temprix_tojul_strict_reason(t, &reason);
-    want_reason[i] = static_cast<std::uint8_t>(reason);
-    const std::string r = l.record(i);
-    want_plain_fixed[i] = TOJUL(r.c_str());
-    want_strict_fixed[i] = temprix_tojul_strict(r.c_str());
+// What the scalar functions give for each text of the layouts, under the
+// settings in force when it is made.
+struct ScalarResults {
+  std::vector<std::int32_t> plain, strict, plain_fixed, strict_fixed;
+  std::vector<std::uint8_t> reason;
+  explicit ScalarResults(const ColumnLayouts &l) {
+    const std::size_t n = l.count();
+    plain.resize(n), strict.resize(n), plain_fixed.resize(n), strict_fixed.resize(n);
+    reason.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const char *t = l.texts[i].c_str();
+      plain[i] = TOJUL(t);
+      int r = -1;
+      strict[i] = temprix_tojul_strict_reason(t, &r);
+      reason[i] = static_cast<std::uint8_t>(r);
+      if (l.texts[i].size() <= l.width) {  // the record is the text
+        plain_fixed[i] = plain[i], strict_fixed[i] = strict[i];
+      } else {
+        const std::string cut = l.record(i);
+        plain_fixed[i] = TOJUL(cut.c_str());
+        strict_fixed[i] = temprix_tojul_strict(cut.c_str());
+      }
+    }
   }
+};
+
+// Runs every text reader over the layouts and compares each element, the
+// strict reasons and the zero counts with the scalar functions' results.
+inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &scalar) {
+  const std::size_t n = l.count();
+  const std::vector<std::int32_t> &want_plain = scalar.plain, &want_strict = scalar.strict,
+                                  &want_plain_fixed = scalar.plain_fixed,
+                                  &want_strict_fixed = scalar.strict_fixed;
+  const std::vector<std::uint8_t> &want_reason = scalar.reason;
   const auto zeros = [](const std::vector<std::int32_t> &v) {
     std::size_t z = 0;
     for (std::int32_t x : v) z += x == 0;

@@ -1,0 +1,125 @@
+// The AVX-512 column kernel: sixteen texts at a time in 32-bit lanes of
+// 512-bit registers, with mask registers for the lane masks and plain
+// loads of each lane's 16 bytes, transposed into words.  Takes the shapes that column_lanes.h
+// lists (one- and two-digit month and day fields, a two- or four-digit
+// year, any separators, any order letter, and for the strict reading those
+// with the settings' separator); every other lane goes back to the scalar
+// reader.  Built with -mavx512f -mavx512bw and run only where the processor
+// has both (column_dispatch.cpp).  No shared state.
+#include <immintrin.h>
+
+// GCC 12's AVX-512 headers make their undefined vectors by initialising a
+// variable with itself, which -Wuninitialized reports wherever the
+// intrinsics are inlined; nothing of ours is uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "datetext/column_lanes.h"
+
+namespace temprix::columns {
+namespace {
+
+struct Avx512 {
+  using V = __m512i;
+  using M = __mmask16;
+  static constexpr int kLanes = 16;
+
+  [[gnu::always_inline]] static inline V set1(std::int32_t x) { return _mm512_set1_epi32(x); }
+  [[gnu::always_inline]] static inline V zero() { return _mm512_setzero_si512(); }
+  [[gnu::always_inline]] static inline V add(V a, V b) { return _mm512_add_epi32(a, b); }
+  [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
+  [[gnu::always_inline]] static inline V band(V a, V b) { return _mm512_and_si512(a, b); }
+  template <int K>
+  [[gnu::always_inline]] static inline V shr(V a) { return _mm512_srli_epi32(a, K); }
+  template <int K>
+  [[gnu::always_inline]] static inline V shl(V a) { return _mm512_slli_epi32(a, K); }
+  // The low 16 bits of each lane times k, as one multiply-add of 16-bit
+  // pairs (the high halves meet k's high half, 0).
+  [[gnu::always_inline]] static inline V mul_small(V a, std::int32_t k) {
+    return _mm512_madd_epi16(a, _mm512_set1_epi32(k));
+  }
+  [[gnu::always_inline]] static inline M eq(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
+  [[gnu::always_inline]] static inline M gt(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
+  [[gnu::always_inline]] static inline M lt_ten(V a) {
+    return _mm512_cmplt_epu32_mask(a, _mm512_set1_epi32(10));
+  }
+  [[gnu::always_inline]] static inline M mand(M a, M b) { return static_cast<M>(a & b); }
+  [[gnu::always_inline]] static inline M mor(M a, M b) { return static_cast<M>(a | b); }
+  [[gnu::always_inline]] static inline M mnot(M a) { return static_cast<M>(~a); }
+  [[gnu::always_inline]] static inline V select(M m, V a, V b) {
+    return _mm512_mask_blend_epi32(m, b, a);
+  }
+  [[gnu::always_inline]] static inline unsigned bits(M m) { return m; }
+  // table[index] for index in [0, 15]: a byte shuffle, the lane's three
+  // high bytes forced to zero (a shuffle index with its top bit set).
+  [[gnu::always_inline]] static inline V lookup(V index, const std::uint8_t (&table)[16]) {
+    const V t = _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(table)));
+    return _mm512_shuffle_epi8(
+        t, _mm512_or_si512(index, _mm512_set1_epi32(static_cast<int>(0x80808000u))));
+  }
+  [[gnu::always_inline]] static inline V load(const std::int32_t *p) {
+    return _mm512_loadu_si512(p);
+  }
+  [[gnu::always_inline]] static inline void store(std::int32_t *p, V v) {
+    _mm512_storeu_si512(p, v);
+  }
+  // Byte-wise: 0xFF for an ASCII digit / a NUL, else 0; the byte less c.
+  [[gnu::always_inline]] static inline V digit_bytes(V w) {
+    return _mm512_movm_epi8(
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(w, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)));
+  }
+  [[gnu::always_inline]] static inline V zero_bytes(V w) {
+    return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(w, _mm512_setzero_si512()));
+  }
+  [[gnu::always_inline]] static inline V sub_bytes(V w, char c) {
+    return _mm512_sub_epi8(w, _mm512_set1_epi8(c));
+  }
+  // Unsigned bytes times the signed bytes of `weights` (the same in every
+  // lane), adjacent products summed into 16 bits.
+  [[gnu::always_inline]] static inline V maddubs(V a, std::int32_t weights) {
+    return _mm512_maddubs_epi16(a, _mm512_set1_epi32(weights));
+  }
+  // Each lane's low byte copied into its four bytes.
+  [[gnu::always_inline]] static inline V spread_low_byte(V a) {
+    const __m128i control = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return _mm512_shuffle_epi8(a, _mm512_broadcast_i32x4(control));
+  }
+  // 0xFF in byte b of a lane where 4 k + b is below the lane's spread
+  // byte (a length in [0, 16]).
+  [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
+    return _mm512_movm_epi8(
+        _mm512_cmpgt_epi8_mask(spread, _mm512_set1_epi32(0x03020100 + 0x04040404 * k)));
+  }
+  // Each lane's 16 bytes as words: texts k, k + 4, k + 8 and k + 12 share
+  // a load of 512 bits, and a 4 x 4 transpose in each quarter gives word j
+  // of every text in lane order.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
+    const auto four = [&](int a) {
+      const auto text = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + k)));
+      };
+      V r = _mm512_castsi128_si512(text(0));
+      r = _mm512_inserti32x4(r, text(4), 1);
+      r = _mm512_inserti32x4(r, text(8), 2);
+      return _mm512_inserti32x4(r, text(12), 3);
+    };
+    const V r0 = four(0), r1 = four(1), r2 = four(2), r3 = four(3);
+    const V t0 = _mm512_unpacklo_epi32(r0, r1), t1 = _mm512_unpacklo_epi32(r2, r3);
+    const V t2 = _mm512_unpackhi_epi32(r0, r1), t3 = _mm512_unpackhi_epi32(r2, r3);
+    words[0] = _mm512_unpacklo_epi64(t0, t1);
+    words[1] = _mm512_unpackhi_epi64(t0, t1);
+    words[2] = _mm512_unpacklo_epi64(t2, t3);
+  }
+};
+
+using Kernel = lanes::Lanes<Avx512>;
+
+}  // namespace
+
+Kernels avx512_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
+          &lanes::parts_from_day_numbers<Avx512>}; }
+
+}  // namespace temprix::columns

@@ -1,0 +1,447 @@
+// The lane algorithm of the column kernels, written once over an
+// instruction set's operations and instantiated by each kernel file
+// (column_sse41.cpp, column_avx2.cpp, column_avx512.cpp) with its own
+// operations type, which lives in that file's unnamed namespace, so every
+// instantiation is private to the file that is compiled for its instruction
+// set.  Nothing here is an inline function outside a template.  No shared
+// state.
+//
+// Shapes taken, in any order letter and with any separator characters
+// (non-digits other than the NUL): two fields of one or two digits, each
+// followed by a separator, then a field of two or four digits, then the
+// end of the text or any non-digit ("12/25/93", "1/5/93", "12/5/1993",
+// "93-12-25", "25.12.1993x"), which are exactly the texts the scalar
+// scanner reads as a whole shape (scan_common_shape and scan_narrow_shape
+// in scan.h), so a lane gives the fields that scanner gives; and, in
+// blocks where every text has it, the ISO shape "1993-12-25" (a
+// four-digit field, two two-digit ones, then a non-digit), which the
+// scanner reads field by field to the same values.  The strict
+// reading takes those of them whose separators are both the settings'
+// separator, that end right after the last field and, for the year-first
+// order, whose last field (the day) has two digits.  Every other text, and
+// every lane whose bytes cannot all be loaded inside the given buffer, is
+// left to the scalar reader (kNeedsScalar).
+//
+// Each lane loads 16 bytes from its text's start, and only where all 16
+// lie inside what the caller gave (a lane that may not load reads a block
+// of zeros instead and goes to the scalar reader); bytes past the text's
+// length are then taken as NULs.  The loads are plain 16-byte loads, turned
+// into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11 of each
+// lane) by a 4 x 4 transpose, not gathers, which are slow on processors
+// with the gather-data-sampling mitigation.  Characters 0 to 10 are all
+// the shapes look at: the last is the character after a four-digit year
+// at offset 6.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "datetext/columns.h"
+
+namespace temprix::columns::lanes {
+
+// The operations type provides, for N = kLanes lanes of 32 bits:
+//   V, M          a vector and a lane mask
+//   set1 zero index add sub band shr<k> shl<k> mul_small
+//   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
+//   mand mor mnot select bits
+//   lookup(index in [0, 15], table of 16 bytes)
+//   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
+//   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
+//   bytes_below
+// mul_small(a, k) is exact when a and k are both in [0, 32767].
+template <class Ops>
+struct Lanes {
+  using V = typename Ops::V;
+  using M = typename Ops::M;
+  static constexpr int N = Ops::kLanes;
+
+  // Character j (a compile-time constant) of each lane.
+  template <int J>
+  [[gnu::always_inline]] static inline V character(const V (&words)[3]) {
+    return Ops::band(Ops::template shr<8 * (J % 4)>(words[J / 4]), Ops::set1(0xFF));
+  }
+
+  [[gnu::always_inline]] static inline M is_digit(V c) {
+    return Ops::lt_ten(Ops::sub(c, Ops::set1('0')));
+  }
+  // A field's end: any character but a digit and the NUL.
+  [[gnu::always_inline]] static inline M is_separator(V c) {
+    return Ops::mand(Ops::mnot(is_digit(c)), Ops::mnot(Ops::eq(c, Ops::zero())));
+  }
+  [[gnu::always_inline]] static inline V digit(V c) { return Ops::sub(c, Ops::set1('0')); }
+  // 10 a + b for digit values a and b: [0, 99].
+  [[gnu::always_inline]] static inline V pair(V a, V b) {
+    return Ops::add(Ops::mul_small(digit(a), 10), digit(b));
+  }
+
+  // Reads the N texts at base + start(k) (the lanes in safe; the others
+  // read zeros) and writes N results to out (and reasons, for the strict
+  // reading).
+  template <bool Masked, class Start>
+  [[gnu::always_inline]] static inline void block(const char *base, Start start, V length,
+                                                  M safe, const LaneSettings &s,
+                                                  std::int32_t *out, std::uint8_t *reasons,
+                                                  KernelTally &tally) {
+    V words[3];
+    const unsigned take = Ops::bits(safe);
+    if (take == (N == 32 ? ~0u : (1u << N) - 1u)) [[likely]] {
+      Ops::load_words([&](int k) { return base + start(k); }, words);
+    } else {
+      const char *texts[static_cast<std::size_t>(N)];
+      for (int k = 0; k < N; ++k)
+        texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
+      Ops::load_words([&](int k) { return texts[k]; }, words);
+    }
+    if constexpr (Masked) {
+      // Bytes at or past the text's length (at most 16) read as NULs.
+      const V spread = Ops::spread_low_byte(length);
+      for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+    }
+    V f0, f1, f2;
+    M shape;
+    if (!two_digit_fields(words, safe, s, f0, f1, f2, shape) &&
+        !four_digit_first(words, safe, s, f0, f1, f2, shape))
+      any_field_widths(words, safe, s, f0, f1, f2, shape);
+    finish(f0, f1, f2, shape, s, out, reasons, tally);
+  }
+
+  // The shape of printed dates, "12/25/93" and "12/25/1993", in every lane
+  // of the block: the characters' classes are tested a whole word (four
+  // characters) at a time against the shape's, and the digit pairs come
+  // from one multiply-add of bytes a word.  Returns false, with nothing
+  // written, when a lane that may load has another shape; the block then
+  // goes to any_field_widths, which gives the same result for these lanes.
+  [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
+                                                             const LaneSettings &s, V &f0, V &f1,
+                               V &f2, M &shape) {
+    const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
+            d2 = Ops::digit_bytes(words[2]);
+    // Characters 0-3 "dd?d", 4-7 "d?dd", a separator (neither digit nor
+    // NUL) at 2 and 5; then at 8 a non-digit, or "dd" and a non-digit at 10.
+    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
+      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
+                     Ops::set1(static_cast<std::int32_t>(want)));
+    };
+    const V z0 = Ops::zero_bytes(words[0]), z1 = Ops::zero_bytes(words[1]);
+    M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFF00FFFFu), is(d1, 0xFFFFFFFFu, 0xFFFF00FFu));
+    ok = Ops::mand(ok, Ops::mand(is(z0, 0x00FF0000u, 0), is(z1, 0x0000FF00u, 0)));
+    const M four = is(d2, 0x00FFFFFFu, 0x0000FFFFu);
+    ok = Ops::mand(ok, Ops::mor(four, is(d2, 0xFFu, 0)));
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    shape = Ops::mand(safe, ok);
+    if (s.strict != 0) {
+      const V separator = Ops::set1(s.separator);
+      const V sep0 = Ops::band(Ops::template shr<16>(words[0]), Ops::set1(0xFF));  // character 2
+      const V sep1 = Ops::band(Ops::template shr<8>(words[1]), Ops::set1(0xFF));   // character 5
+      const M ends = Ops::mor(Ops::mand(four, is(words[2], 0x00FF0000u, 0)),
+                              Ops::mand(Ops::mnot(four), is(words[2], 0xFFu, 0)));
+      shape = Ops::mand(shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator),
+                                                   Ops::eq(sep1, separator)), ends));
+      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+    }
+    // Digit values by byte, then pairs: bytes 0-3 weighted 10, 1, 0, 10
+    // give f0 and the tens of f1 in the two 16-bit halves, bytes 4-7
+    // weighted 1, 0, 10, 1 the units of f1 and the year's first pair,
+    // bytes 8-11 weighted 10, 1 its second pair.  Each half is at most
+    // 10 * 255 + 255 (non-digits are weighted 0 or not used).
+    const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x0A00010A);
+    const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x010A0001);
+    const V m2 = Ops::maddubs(Ops::sub_bytes(words[2], '0'), 0x0000010A);
+    const V low = Ops::set1(0xFFFF);
+    f0 = Ops::band(m0, low);
+    f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
+    const V first_pair = Ops::template shr<16>(m1);
+    f2 = Ops::select(four, Ops::add(Ops::mul_small(first_pair, 100), Ops::band(m2, low)),
+                     first_pair);
+    return true;
+  }
+
+  // The shape of ISO dates, "1993-12-25": a four-digit field, a
+  // separator, two digits, a separator, two digits, then a non-digit, in
+  // every lane of the block, tested a word at a time as in
+  // two_digit_fields.  The scalar scanner reads such text field by field
+  // (scan_fields), with the same three values.  Returns false, with
+  // nothing written, when a lane that may load has another shape.
+  static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0,
+                               V &f1, V &f2, M &shape) {
+    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
+      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
+                     Ops::set1(static_cast<std::int32_t>(want)));
+    };
+    const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
+            d2 = Ops::digit_bytes(words[2]);
+    const V z1 = Ops::zero_bytes(words[1]);
+    // Characters 0-3 "dddd", 4-7 "?dd?" (separators neither digit nor
+    // NUL), 8-10 "dd" and a non-digit.
+    M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFFFFFFFFu), is(d1, 0xFFFFFFFFu, 0x00FFFF00u));
+    ok = Ops::mand(ok, Ops::mand(is(z1, 0xFF0000FFu, 0), is(d2, 0x00FFFFFFu, 0x0000FFFFu)));
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    shape = Ops::mand(safe, ok);
+    if (s.strict != 0) {
+      // Of the strict form only under the year-first order (a month or a
+      // day has at most two digits), with both separators the settings'
+      // and nothing after the last field.
+      if (s.order == 'M' || s.order == 'd') {
+        shape = Ops::mand(shape, Ops::mnot(shape));
+      } else {
+        const V separator = Ops::set1(s.separator);
+        const V sep0 = Ops::band(words[1], Ops::set1(0xFF));                         // 4
+        const V sep1 = Ops::band(Ops::template shr<24>(words[1]), Ops::set1(0xFF));  // 7
+        shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
+        shape = Ops::mand(shape, is(words[2], 0x00FF0000u, 0));
+      }
+    }
+    // Bytes 0-3 weighted 10, 1, 10, 1 give the two pairs of f0; bytes 4-7
+    // weighted 0, 10, 1, 0 the tens and the units of f1; bytes 8-11
+    // weighted 10, 1 f2.
+    const V low = Ops::set1(0xFFFF);
+    const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x010A010A);
+    const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x00010A00);
+    const V m2 = Ops::maddubs(Ops::sub_bytes(words[2], '0'), 0x0000010A);
+    f0 = Ops::add(Ops::mul_small(Ops::band(m0, low), 100), Ops::template shr<16>(m0));
+    f1 = Ops::add(Ops::band(m1, low), Ops::template shr<16>(m1));
+    f2 = Ops::band(m2, low);
+    return true;
+  }
+
+  // Fields of one or two digits, as scan_narrow_shape reads them.
+  static void any_field_widths(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
+                               V &f2, M &shape_out) {
+    const V c0 = character<0>(words), c1 = character<1>(words), c2 = character<2>(words),
+            c3 = character<3>(words), c4 = character<4>(words), c5 = character<5>(words),
+            c6 = character<6>(words), c7 = character<7>(words), c8 = character<8>(words),
+            c9 = character<9>(words), c10 = character<10>(words);
+    // Where the fields lie: the first has two digits where c1 is one, the
+    // second where the character after its first digit is one; the last
+    // field starts 4 + wide0 + wide1 in.  The selects pick, per lane, the
+    // characters at those places, as scan_narrow_shape indexes them.
+    const M wide0 = is_digit(c1);
+    const V sep0 = Ops::select(wide0, c2, c1);
+    const V b0 = Ops::select(wide0, c3, c2);
+    const V b1 = Ops::select(wide0, c4, c3);
+    const M wide1 = is_digit(b1);
+    const M shift1 = Ops::mor(wide0, wide1), shift2 = Ops::mand(wide0, wide1);
+    const auto at = [&](V x0, V x1, V x2) {
+      return Ops::select(shift2, x2, Ops::select(shift1, x1, x0));
+    };
+    const V sep1 = at(c3, c4, c5);
+    const V y0 = at(c4, c5, c6), y1 = at(c5, c6, c7), y2 = at(c6, c7, c8), y3 = at(c7, c8, c9),
+            y4 = at(c8, c9, c10);
+    const M four = is_digit(y2);  // the last field has four digits (or 3, or 5+: refused)
+
+    M shape = Ops::mand(Ops::mand(safe, is_digit(c0)), is_separator(sep0));
+    shape = Ops::mand(shape, Ops::mand(is_digit(b0), is_separator(sep1)));
+    shape = Ops::mand(shape, Ops::mand(is_digit(y0), is_digit(y1)));
+    shape = Ops::mand(shape, Ops::mor(Ops::mnot(four),
+                                      Ops::mand(is_digit(y3), Ops::mnot(is_digit(y4)))));
+    if (s.strict != 0) {
+      const V separator = Ops::set1(s.separator);
+      const M ends = Ops::mor(Ops::mand(four, Ops::eq(y4, Ops::zero())),
+                              Ops::mand(Ops::mnot(four), Ops::eq(y2, Ops::zero())));
+      shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
+      shape = Ops::mand(shape, ends);
+      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+    }
+
+    // The fields' values: [0, 99], [0, 99] and [0, 9999].
+    f0 = Ops::select(wide0, pair(c0, c1), digit(c0));
+    f1 = Ops::select(wide1, pair(b0, b1), digit(b0));
+    const V last2 = pair(y0, y1);
+    f2 = Ops::select(four, Ops::add(Ops::mul_small(last2, 100), pair(y2, y3)), last2);
+
+    shape_out = shape;
+  }
+
+  // The fields as month, day and year, the year widened, the check and the
+  // day number; stores the results of the lanes in shape, kNeedsScalar for
+  // the others.
+  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape,
+                                                   const LaneSettings &s, std::int32_t *out,
+                                                   std::uint8_t *reasons, KernelTally &tally) {
+    V month, day, year;
+    if (s.order == 'M') {
+      month = f0, day = f1, year = f2;
+    } else if (s.order == 'd') {
+      day = f0, month = f1, year = f2;
+    } else {
+      year = f0, month = f1, day = f2;
+    }
+
+    // The year: a two-digit one in the window (year_of_two_digits in
+    // datetext.h), a three-digit one in 1000 to 1999 ("0993" is 993);
+    // at most 9999 in an accepted lane.
+    const V windowed =
+        Ops::add(Ops::add(Ops::set1(s.century_start), year),
+                 Ops::select(Ops::gt(Ops::set1(s.window_cut), year), Ops::set1(100), Ops::zero()));
+    year = Ops::select(Ops::gt(Ops::set1(100), year), windowed,
+                       Ops::select(Ops::gt(Ops::set1(1000), year),
+                                   Ops::add(year, Ops::set1(1000)), year));
+
+    // A real date (day_number_of_real_date in calendar.h): month [1, 12],
+    // day from 1 to the month's length (29 February in leap years),
+    // year from 1582; the leap rule on q = year / 100 and r = year % 100.
+    const V month_index = Ops::band(month, Ops::set1(15));
+    const V length_of_month = Ops::lookup(month_index, kMonthLength);
+    const V q = Ops::template shr<kHundredthShift>(Ops::mul_small(year, kHundredthFactor));
+    const V r = Ops::sub(year, Ops::mul_small(q, 100));
+    const M leap = Ops::mand(Ops::eq(Ops::band(year, Ops::set1(3)), Ops::zero()),
+                             Ops::mor(Ops::mnot(Ops::eq(r, Ops::zero())),
+                                      Ops::eq(Ops::band(q, Ops::set1(3)), Ops::zero())));
+    const M leap_day = Ops::mand(Ops::mand(Ops::eq(month, Ops::set1(2)), Ops::eq(day, Ops::set1(29))),
+                                 leap);
+    M real = Ops::mand(Ops::gt(month, Ops::zero()), Ops::gt(Ops::set1(13), month));
+    real = Ops::mand(real, Ops::mand(Ops::gt(day, Ops::zero()),
+                                     Ops::mor(Ops::mnot(Ops::gt(day, length_of_month)), leap_day)));
+    real = Ops::mand(real, Ops::gt(year, Ops::set1(1581)));
+
+    // The day number (day_number_from_calendar_parts in calendar.h): with
+    // the March-based year y = year - (month <= 2) in [1581, 9999] and
+    // c = y / 100, 1461 y / 4 - c + c / 4 + days before the month + day
+    // - 578042.  Largest product 1461 * 9999 = 14608539.
+    const V y = Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
+    const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
+    const V year_days = Ops::add(
+        Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c), Ops::template shr<2>(c));
+    const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
+                              Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
+    const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
+    real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
+    const V result = Ops::select(real, n, Ops::zero());
+    Ops::store(out, Ops::select(shape, result, Ops::set1(kNeedsScalar)));
+
+    const unsigned decided = Ops::bits(shape), dated = Ops::bits(real);
+    if (reasons != nullptr) {
+      for (int k = 0; k < N; ++k) {
+        if ((decided >> k) & 1u) reasons[k] = ((dated >> k) & 1u) ? 0 : 2;  // ok, not a date
+      }
+    }
+    tally.zeros += static_cast<std::size_t>(__builtin_popcount(decided & ~dated));
+    tally.left += static_cast<std::size_t>(N - __builtin_popcount(decided));
+  }
+
+  // Records of Width bytes, or of `width` bytes for Width 0: the common
+  // widths get their lane offsets and length masks as constants.
+  template <std::size_t Width>
+  static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
+                                 const LaneSettings &s, std::int32_t *out,
+                                 std::uint8_t *reasons) {
+    if constexpr (Width != 0) width = Width;
+    KernelTally tally{0, 0};
+    // Lane k's record starts k * width into the block: below 16 * 2^24.
+    alignas(64) std::int32_t lane_starts[static_cast<std::size_t>(N)];
+    for (int k = 0; k < N; ++k) lane_starts[k] = static_cast<std::int32_t>(width) * k;
+    const auto start = [&](int k) -> std::ptrdiff_t {
+      if constexpr (Width != 0) return static_cast<std::ptrdiff_t>(Width) * k;
+      return lane_starts[k];
+    };
+    const V starts = Ops::load(lane_starts);
+    const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
+    const V lane_bytes = Ops::set1(kLaneBytes);
+    const std::size_t total = count * width;
+    std::size_t i = 0;
+    for (; i + N <= count; i += N) {
+      // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
+      const std::size_t left = total - i * width;
+      const std::int32_t limit =
+          left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
+      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      // Records of 11 bytes or more hold every character a shape looks
+      // at, so a NUL in them ends the text by itself.
+      if (width >= 11) {
+        block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+      } else {
+        block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+      }
+    }
+    for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
+    return tally;
+  }
+
+  static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
+                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+    switch (width) {
+      case 8: return fixed_width<8>(data, width, count, s, out, reasons);    // "12/25/93"
+      case 10: return fixed_width<10>(data, width, count, s, out, reasons);  // "12/25/1993"
+      default: return fixed_width<0>(data, width, count, s, out, reasons);
+    }
+  }
+
+  static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
+                            std::int32_t low, std::int32_t high, const LaneSettings &s,
+                            std::int32_t *out, std::uint8_t *reasons) {
+    KernelTally tally{0, 0};
+    // A lane is read when low <= start <= end <= high and its 16 bytes fit
+    // below high (start <= high - 16, which may be negative: no lane).
+    const V before_low = Ops::set1(low - 1);
+    const V top = Ops::set1(high);
+    const V last_start = Ops::set1(high - kLaneBytes);
+    std::size_t i = 0;
+    for (; i + N <= count; i += N) {
+      const V start = Ops::load(offsets + i);
+      const V end = Ops::load(offsets + i + 1);
+      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
+      safe = Ops::mand(safe, Ops::mand(Ops::mnot(Ops::gt(end, top)),
+                                       Ops::mnot(Ops::gt(start, last_start))));
+      block<true>(data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
+                  Ops::sub(end, start), safe, s, out + i,
+                  reasons != nullptr ? reasons + i : nullptr, tally);
+    }
+    for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
+    return tally;
+  }
+};
+
+// ---- The raw conversions over arrays ----------------------------------------
+// _TOJULIAN and _FROMJULIAN element by element, written without branches or
+// tables so that the compiler turns each loop into vector code for the
+// kernel file's instruction set (the file's options ask it to).  Tag is the
+// file's operations type, which keeps each instantiation private to it.
+
+// The formula of day_number_from_parts_formula (calendar.h): for accepted
+// parts (month >= 0, day >= 0, year >= 1582) every intermediate is
+// non-negative, so unsigned arithmetic gives the same quotients; rejected
+// lanes compute garbage that the select drops (unsigned: no overflow).
+template <class Tag>
+void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
+                            const std::int16_t *year, std::size_t count, std::int32_t *out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t mo = month[i], da = day[i], ye = year[i];
+    const bool accepted = (mo | da) >= 0 && ye >= 1582;
+    const std::uint32_t early = mo <= 2 ? 1u : 0u;  // January, February, month 0
+    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;      // [1581, 32767]
+    const std::uint32_t m = static_cast<std::uint32_t>(mo) + 12u * early - 3u;  // [0, 32764]
+    const std::uint32_t c = y / 100, ya = y - 100 * c;
+    const std::uint32_t n = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 +
+                            static_cast<std::uint32_t>(da);
+    out[i] = accepted ? static_cast<std::int32_t>(n) + kDayNumberOffset : 0;
+  }
+}
+
+// The steps of parts_from_day_number (calendar.h) with the table read
+// replaced by the formula's own steps 6 to 8 (kMarchDays is built from
+// them): on [0, TEMPRIX_LAST_DAY] every value is non-negative and below
+// 2^26, so unsigned arithmetic is exact; other day numbers give 0, 0, 0.
+template <class Tag>
+void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
+                            std::int16_t *day, std::int16_t *year) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t n = days[i];
+    const bool real = n >= 0 && n <= 11390164;
+    const std::uint32_t march_days = static_cast<std::uint32_t>(n) + 578041u;
+    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
+    const std::uint32_t julian = march_days + centuries - centuries / 4;
+    const std::uint32_t u = 4 * julian + 3;
+    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;  // 5 dd - 3, dd = day of the March year
+    const std::uint32_t mm = v / 153 + 1;              // [1, 12]
+    const std::uint32_t d = (v % 153) / 5 + 1;
+    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
+    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
+    day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
+    year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
+  }
+}
+
+}  // namespace temprix::columns::lanes

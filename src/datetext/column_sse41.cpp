@@ -1,0 +1,155 @@
+// The SSE4.1 column kernel: eight texts at a time as two 128-bit registers
+// of four 32-bit lanes, each lane's 16 bytes read by plain loads and
+// transposed into words.  Takes the shapes that column_lanes.h lists (one- and
+// two-digit month and day fields, a two- or four-digit year, any
+// separators, any order letter, and for the strict reading those with the
+// settings' separator); every other lane goes back to the scalar reader.
+// Built with -msse4.1 and run only where the processor has SSE4.1
+// (column_dispatch.cpp).  No shared state.
+#include <immintrin.h>
+
+#include "datetext/column_lanes.h"
+
+namespace temprix::columns {
+namespace {
+
+struct Sse41 {
+  struct V {
+    __m128i lo, hi;
+  };
+  using M = V;  // all ones in a lane that is set
+  static constexpr int kLanes = 8;
+
+#define TEMPRIX_BOTH(expr_lo, expr_hi) \
+  V { expr_lo, expr_hi }
+  [[gnu::always_inline]] static inline V set1(std::int32_t x) {
+    return TEMPRIX_BOTH(_mm_set1_epi32(x), _mm_set1_epi32(x));
+  }
+  [[gnu::always_inline]] static inline V zero() {
+    return TEMPRIX_BOTH(_mm_setzero_si128(), _mm_setzero_si128());
+  }
+  [[gnu::always_inline]] static inline V add(V a, V b) {
+    return TEMPRIX_BOTH(_mm_add_epi32(a.lo, b.lo), _mm_add_epi32(a.hi, b.hi));
+  }
+  [[gnu::always_inline]] static inline V sub(V a, V b) {
+    return TEMPRIX_BOTH(_mm_sub_epi32(a.lo, b.lo), _mm_sub_epi32(a.hi, b.hi));
+  }
+  [[gnu::always_inline]] static inline V band(V a, V b) {
+    return TEMPRIX_BOTH(_mm_and_si128(a.lo, b.lo), _mm_and_si128(a.hi, b.hi));
+  }
+  template <int K>
+  [[gnu::always_inline]] static inline V shr(V a) {
+    return TEMPRIX_BOTH(_mm_srli_epi32(a.lo, K), _mm_srli_epi32(a.hi, K));
+  }
+  template <int K>
+  [[gnu::always_inline]] static inline V shl(V a) {
+    return TEMPRIX_BOTH(_mm_slli_epi32(a.lo, K), _mm_slli_epi32(a.hi, K));
+  }
+  // The low 16 bits of each lane times k, as one multiply-add of 16-bit
+  // pairs (the high halves meet k's high half, 0).
+  [[gnu::always_inline]] static inline V mul_small(V a, std::int32_t k) {
+    const __m128i f = _mm_set1_epi32(k);
+    return TEMPRIX_BOTH(_mm_madd_epi16(a.lo, f), _mm_madd_epi16(a.hi, f));
+  }
+  [[gnu::always_inline]] static inline M eq(V a, V b) {
+    return TEMPRIX_BOTH(_mm_cmpeq_epi32(a.lo, b.lo), _mm_cmpeq_epi32(a.hi, b.hi));
+  }
+  [[gnu::always_inline]] static inline M gt(V a, V b) {
+    return TEMPRIX_BOTH(_mm_cmpgt_epi32(a.lo, b.lo), _mm_cmpgt_epi32(a.hi, b.hi));
+  }
+  [[gnu::always_inline]] static inline M lt_ten(V a) {
+    const __m128i nine = _mm_set1_epi32(9);
+    return TEMPRIX_BOTH(_mm_cmpeq_epi32(_mm_min_epu32(a.lo, nine), a.lo),
+                        _mm_cmpeq_epi32(_mm_min_epu32(a.hi, nine), a.hi));
+  }
+  [[gnu::always_inline]] static inline M mand(M a, M b) { return band(a, b); }
+  [[gnu::always_inline]] static inline M mor(M a, M b) {
+    return TEMPRIX_BOTH(_mm_or_si128(a.lo, b.lo), _mm_or_si128(a.hi, b.hi));
+  }
+  [[gnu::always_inline]] static inline M mnot(M a) {
+    const __m128i ones = _mm_set1_epi32(-1);
+    return TEMPRIX_BOTH(_mm_xor_si128(a.lo, ones), _mm_xor_si128(a.hi, ones));
+  }
+  [[gnu::always_inline]] static inline V select(M m, V a, V b) {
+    return TEMPRIX_BOTH(_mm_blendv_epi8(b.lo, a.lo, m.lo), _mm_blendv_epi8(b.hi, a.hi, m.hi));
+  }
+  [[gnu::always_inline]] static inline unsigned bits(M m) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m.lo))) |
+           static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m.hi))) << 4;
+  }
+  // table[index] for index in [0, 15]: a byte shuffle, the lane's three
+  // high bytes forced to zero (a shuffle index with its top bit set).
+  [[gnu::always_inline]] static inline V lookup(V index, const std::uint8_t (&table)[16]) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i *>(table));
+    const __m128i high = _mm_set1_epi32(static_cast<int>(0x80808000u));
+    return TEMPRIX_BOTH(_mm_shuffle_epi8(t, _mm_or_si128(index.lo, high)),
+                        _mm_shuffle_epi8(t, _mm_or_si128(index.hi, high)));
+  }
+  [[gnu::always_inline]] static inline V load(const std::int32_t *p) {
+    return TEMPRIX_BOTH(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 4)));
+  }
+  [[gnu::always_inline]] static inline void store(std::int32_t *p, V v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v.lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4), v.hi);
+  }
+  // Byte-wise: 0xFF for an ASCII digit / a NUL, else 0; the byte less c.
+  [[gnu::always_inline]] static inline V digit_bytes(V w) {
+    const __m128i zero_digit = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const __m128i lo = _mm_sub_epi8(w.lo, zero_digit), hi = _mm_sub_epi8(w.hi, zero_digit);
+    return TEMPRIX_BOTH(_mm_cmpeq_epi8(_mm_min_epu8(lo, nine), lo),
+                        _mm_cmpeq_epi8(_mm_min_epu8(hi, nine), hi));
+  }
+  [[gnu::always_inline]] static inline V zero_bytes(V w) {
+    return TEMPRIX_BOTH(_mm_cmpeq_epi8(w.lo, _mm_setzero_si128()),
+                        _mm_cmpeq_epi8(w.hi, _mm_setzero_si128()));
+  }
+  [[gnu::always_inline]] static inline V sub_bytes(V w, char c) {
+    return TEMPRIX_BOTH(_mm_sub_epi8(w.lo, _mm_set1_epi8(c)), _mm_sub_epi8(w.hi, _mm_set1_epi8(c)));
+  }
+  // Unsigned bytes times the signed bytes of `weights` (the same in every
+  // lane), adjacent products summed into 16 bits.
+  [[gnu::always_inline]] static inline V maddubs(V a, std::int32_t weights) {
+    const __m128i w = _mm_set1_epi32(weights);
+    return TEMPRIX_BOTH(_mm_maddubs_epi16(a.lo, w), _mm_maddubs_epi16(a.hi, w));
+  }
+  // Each lane's low byte copied into its four bytes.
+  [[gnu::always_inline]] static inline V spread_low_byte(V a) {
+    const __m128i control = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return TEMPRIX_BOTH(_mm_shuffle_epi8(a.lo, control), _mm_shuffle_epi8(a.hi, control));
+  }
+  // 0xFF in byte b of a lane where 4 k + b is below the lane's spread
+  // byte (a length in [0, 16]).
+  [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
+    const __m128i at = _mm_set1_epi32(0x03020100 + 0x04040404 * k);
+    return TEMPRIX_BOTH(_mm_cmpgt_epi8(spread.lo, at), _mm_cmpgt_epi8(spread.hi, at));
+  }
+#undef TEMPRIX_BOTH
+  // Each lane's 16 bytes as words: a 4 x 4 transpose of texts 0-3 and
+  // one of texts 4-7.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
+    __m128i w[2][3];
+    for (int h = 0; h < 2; ++h) {
+      const auto text = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(4 * h + k)));
+      };
+      const __m128i r0 = text(0), r1 = text(1), r2 = text(2), r3 = text(3);
+      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+      const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+      w[h][0] = _mm_unpacklo_epi64(t0, t1);
+      w[h][1] = _mm_unpackhi_epi64(t0, t1);
+      w[h][2] = _mm_unpacklo_epi64(t2, t3);
+    }
+    for (int j = 0; j < 3; ++j) words[j] = V{w[0][j], w[1][j]};
+  }
+};
+
+using Kernel = lanes::Lanes<Sse41>;
+
+}  // namespace
+
+Kernels sse41_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
+          &lanes::parts_from_day_numbers<Sse41>}; }
+
+}  // namespace temprix::columns

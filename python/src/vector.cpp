@@ -1,6 +1,7 @@
 // The vectorised functions of the module over the library's column
-// functions: _parse (numpy arrays of dtype S, U or object, and any sequence)
-// and _format (an int32 array).  _parse reads the settings once per call
+// functions: _parse (numpy arrays of dtype S, U or object, and any sequence;
+// all three reach the column readers' vector kernels: S in place, U and
+// objects packed block by block on the stack) and _format (an int32 array).  _parse reads the settings once per call
 // (under the settings lock, without the GIL); _format keeps the GIL, which
 // the module's settings functions need too.
 #include "binding.h"
@@ -73,6 +74,44 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
   }
 }
 
+// Texts packed block by block into a stack column (Arrow's layout), so that
+// the library's column readers and their vector kernels take them; a NULL
+// text is the empty one, which names no date in either reading.  A text
+// longer than the whole block is read on its own as a NUL-ended text.
+void read_texts(bool strict, const char *const *texts, std::size_t count, std::int32_t *out) {
+  constexpr std::size_t kMaxTexts = 2048;
+  char data[kBlockBytes];
+  std::int32_t offsets[kMaxTexts + 1];
+  std::size_t first = 0;
+  while (first < count) {
+    std::size_t n = 0, used = 0;
+    offsets[0] = 0;
+    while (first + n < count && n < kMaxTexts) {
+      const char *text = texts[first + n];
+      const std::size_t length = text == nullptr ? 0 : std::strlen(text);
+      if (length > kBlockBytes - used) break;
+      if (length != 0) std::memcpy(data + used, text, length);
+      used += length;                                  // <= kBlockBytes
+      offsets[++n] = static_cast<std::int32_t>(used);  // < 2^31: kBlockBytes is
+    }
+    if (n == 0) {  // texts[first] alone is longer than the block
+      if (strict) {
+        temprix_tojul_strict_array(texts + first, 1, out + first);
+      } else {
+        temprix_tojul_array(texts + first, 1, out + first);
+      }
+      ++first;
+      continue;
+    }
+    if (strict) {
+      temprix_tojul_strict_column(data, offsets, n, out + first);
+    } else {
+      temprix_tojul_column(data, offsets, n, out + first);
+    }
+    first += n;
+  }
+}
+
 // The missing values of a column other than None: pandas.NA (`na`, None
 // when pandas is not loaded) and NaN, as a float or a numpy floating scalar.
 bool is_missing(PyObject *item, PyObject *na) {
@@ -134,11 +173,7 @@ bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool
     Py_BEGIN_ALLOW_THREADS
     {
       std::shared_lock lock(settings_lock());
-      if (strict) {
-        temprix_tojul_strict_array(texts, count, out);
-      } else {
-        temprix_tojul_array(texts, count, out);
-      }
+      read_texts(strict, texts, count, out);
     }
     Py_END_ALLOW_THREADS
   }

@@ -116,6 +116,11 @@ def test_wide_records():
     texts = ["12/25/" + "0" * 40_000 + "93", "1/1/2000" + "x" * 40_000, "1" * 40_010]
     for values in (np.array(texts), np.array([t.encode() for t in texts]), texts):
         assert list(temprix.parse(values)) == [temprix.tojul(t) for t in texts]
+    # Long and short texts in turn: the object path's blocks end early.
+    mixed = [t for i in range(40) for t in ("1" * 9000 + str(i), "12/%d/93" % (i % 33))]
+    for strict in (False, True):
+        scalar = temprix.tojul_strict if strict else temprix.tojul
+        assert list(temprix.parse(mixed, strict=strict)) == [scalar(t) for t in mixed]
 
 
 def test_missing_values_and_empty_inputs():

@@ -41,17 +41,40 @@ void parse_bytes(PyArrayObject *array, bool strict, std::int32_t *out) {
   read_fixed(strict, data, width, count, out);
 }
 
-// One 'U' record of `chars` code points to `chars` latin-1 bytes.  A record
-// holding a code point above 255 (even after a NUL: a str is read whole)
-// becomes the empty text, which names no date: exactly what the scalar
-// functions give for that str.
-void narrow_record(const std::uint32_t *from, std::size_t chars, char *to) {
-  std::uint32_t above = 0;
-  for (std::size_t k = 0; k < chars; ++k) {
-    above |= from[k] & ~std::uint32_t{0xff};
+// `n` 'U' records of `chars` code points each to as many latin-1 bytes.  A
+// record holding a code point above 255 (even after a NUL: a str is read
+// whole) becomes the empty text, which names no date: exactly what the
+// scalar functions give for that str.  One flat pass narrows the block and
+// notes whether any code point is above 255; only then (rare) are the
+// records looked at one by one.
+// Sixteen code points to sixteen bytes; `any` collects their bits.  The
+// fixed count and the restrict pointers let the compiler use vector
+// instructions at -O2.
+inline void narrow16(const std::uint32_t *__restrict from, char *__restrict to,
+                     std::uint32_t &any) {
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < 16; ++k) {
+    bits |= from[k];
     to[k] = static_cast<char>(static_cast<unsigned char>(from[k] & 0xff));
   }
-  if (above != 0) to[0] = '\0';
+  any |= bits;
+}
+
+void narrow_records(const std::uint32_t *from, std::size_t chars, std::size_t n, char *to) {
+  const std::size_t total = n * chars;
+  std::uint32_t any = 0;
+  std::size_t k = 0;
+  for (; k + 16 <= total; k += 16) narrow16(from + k, to + k, any);
+  for (; k < total; ++k) {
+    any |= from[k];
+    to[k] = static_cast<char>(static_cast<unsigned char>(from[k] & 0xff));
+  }
+  if ((any >> 8) == 0) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t above = 0;
+    for (std::size_t j = 0; j < chars; ++j) above |= from[i * chars + j] >> 8;
+    if (above != 0) to[i * chars] = '\0';
+  }
 }
 
 // 'U' records, native byte order: narrowed block by block into `block` (of
@@ -60,8 +83,7 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
                 std::int32_t *out) {
   const std::size_t chars = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
   const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
-  const auto *data =
-      static_cast<const std::uint32_t *>(PyArray_DATA(array));
+  const auto *data = static_cast<const std::uint32_t *>(PyArray_DATA(array));
   if (chars == 0) {
     std::memset(out, 0, count * sizeof *out);
     return;
@@ -69,7 +91,7 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
   const std::size_t per_block = block_bytes / chars;  // >= 1
   for (std::size_t first = 0; first < count; first += per_block) {
     const std::size_t n = count - first < per_block ? count - first : per_block;
-    for (std::size_t i = 0; i < n; ++i) narrow_record(data + (first + i) * chars, chars, block + i * chars);
+    narrow_records(data + first * chars, chars, n, block);
     read_fixed(strict, block, chars, n, out + first);
   }
 }

@@ -45,7 +45,7 @@ def test_distributed_equals_single_process(client):
     for strict in (False, True):
         local = temprix.parse(df["text"], strict=strict)
         distributed = cluster_parse(ddf, strict)
-        assert (local != 0).sum() > 10_000
+        assert (local != 0).sum() > 5_000      # a real mix of dates and no dates
         pd.testing.assert_series_equal(distributed, local)
 
 

@@ -20,6 +20,7 @@ PART_CALLS = [("day_number", ("month", "day", "year")), ("format_parts", ("month
     ("12/25/\u00b9\u00b3", 116218),          # latin-1 digits-like characters are no digits
     ("12\u00e925\u00e993", 150186),           # any latin-1 character ends a field
     ("12/25/93\u20ac", 0),                    # a code point above 255: no date
+    ("12\u012f25\u012f93", 0),               # not "/" for its low byte
     ("\u20ac12/25/93", 0),
     ("12/25/93\x00\u20ac", 0),                # even after a NUL: the whole str is unreadable
     ("12/25/93\x00xyz", 150186),              # the text ends at its first NUL

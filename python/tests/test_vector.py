@@ -25,7 +25,10 @@ def random_texts(n, seed):
     """Valid dates, impossible ones and garbage, as str: digits runs of
     every length, every separator kind, latin-1 and wider characters, NULs."""
     rng = random.Random(seed)
-    pieces = ["/", ".", "-", " ", "\u00b7", "x", "\u00e9", "\u20ac", "\x00", "", "+"]
+    # U+0131 and U+012F have the low bytes of "1" and "/": a narrowing that
+    # dropped the high bits would read them as such.
+    pieces = ["/", ".", "-", " ", "\u00b7", "x", "\u00e9", "\u20ac", "\x00", "", "+",
+              "\u0131", "\u012f"]
     out = []
     for i in range(n):
         shape = i % 5
@@ -42,7 +45,7 @@ def random_texts(n, seed):
             text = rng.choice([f"{d.month}/{d.day}/{year}", f"{d.day:02}.{d.month:02}.{year}",
                                f"{year:02}/{d.month:02}/{d.day:02}",
                                f"{d.day}\u00b7{d.month}\u00b7{year}"])
-            tail = rng.choice(["", "", "", "x", "\u00e9", "\u20ac", "\x00z", " "])
+            tail = rng.choice(["", "", "", "x", "\u00e9", "\u20ac", "\x00z", " ", "\u0131"])
             out.append(text + tail)
         elif shape == 2:      # long digit runs
             out.append("/".join("9" * rng.randint(0, 14) for _ in range(rng.randint(1, 4))))

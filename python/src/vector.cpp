@@ -1,9 +1,11 @@
 // The vectorised functions of the module over the library's column
-// functions: _parse (numpy arrays of dtype S, U or object, and any sequence;
-// all three reach the column readers' vector kernels: S in place, U and
-// objects packed block by block on the stack) and _format (an int32 array).  _parse reads the settings once per call
-// (under the settings lock, without the GIL); _format keeps the GIL, which
-// the module's settings functions need too.
+// functions: _parse (numpy arrays of dtype S, U or object, and any sequence)
+// and _format (an int32 array).  Every form of _parse reaches the column
+// readers and their vector kernels: S records in place, U records narrowed
+// and objects' texts copied block by block into a stack buffer.  _parse
+// holds the settings lock shared for the whole call (one state of the
+// settings) and releases the GIL while the library reads; _format keeps the
+// GIL, which the module's settings functions need too.
 #include "binding.h"
 
 #include <temprix.h>
@@ -96,44 +98,6 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
   }
 }
 
-// Texts packed block by block into a stack column (Arrow's layout), so that
-// the library's column readers and their vector kernels take them; a NULL
-// text is the empty one, which names no date in either reading.  A text
-// longer than the whole block is read on its own as a NUL-ended text.
-void read_texts(bool strict, const char *const *texts, std::size_t count, std::int32_t *out) {
-  constexpr std::size_t kMaxTexts = 2048;
-  char data[kBlockBytes];
-  std::int32_t offsets[kMaxTexts + 1];
-  std::size_t first = 0;
-  while (first < count) {
-    std::size_t n = 0, used = 0;
-    offsets[0] = 0;
-    while (first + n < count && n < kMaxTexts) {
-      const char *text = texts[first + n];
-      const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-      if (length > kBlockBytes - used) break;
-      if (length != 0) std::memcpy(data + used, text, length);
-      used += length;                                  // <= kBlockBytes
-      offsets[++n] = static_cast<std::int32_t>(used);  // < 2^31: kBlockBytes is
-    }
-    if (n == 0) {  // texts[first] alone is longer than the block
-      if (strict) {
-        temprix_tojul_strict_array(texts + first, 1, out + first);
-      } else {
-        temprix_tojul_array(texts + first, 1, out + first);
-      }
-      ++first;
-      continue;
-    }
-    if (strict) {
-      temprix_tojul_strict_column(data, offsets, n, out + first);
-    } else {
-      temprix_tojul_column(data, offsets, n, out + first);
-    }
-    first += n;
-  }
-}
-
 // The missing values of a column other than None: pandas.NA (`na`, None
 // when pandas is not loaded) and NaN, as a float or a numpy floating scalar.
 bool is_missing(PyObject *item, PyObject *na) {
@@ -148,60 +112,86 @@ bool is_missing(PyObject *item, PyObject *na) {
 }
 
 // Python objects: str, bytes, None, NaN (float or numpy floating) and `na`
-// (pandas.NA, or None when pandas is not loaded).  Collects each element's
-// text and holds a reference to it for the length of the call, so that
-// another thread changing the container cannot free a text being read.
-// Raises TypeError naming the first element of any other type.
-bool parse_objects(PyObject *const *items, std::size_t count, PyObject *na, bool strict,
-                   std::int32_t *out) {
-  if (count == 0) return true;
-  // One block: the texts, then the objects that own them.
-  void *block = PyMem_Malloc(count * (sizeof(const char *) + sizeof(PyObject *)));
-  if (block == nullptr) {
-    PyErr_NoMemory();
-    return false;
-  }
-  auto **texts = static_cast<const char **>(block);
-  auto **owners = static_cast<PyObject **>(
-      static_cast<void *>(static_cast<char *>(block) + count * sizeof(const char *)));
-  std::size_t held = 0;
-  bool ok = true;
-  for (std::size_t i = 0; i < count && ok; ++i) {
-    PyObject *item = items[i] != nullptr ? items[i] : Py_None;  // an unset object slot
-    const char *text = nullptr;
-    switch (read_text(item, text)) {
-      case TextKind::text:
-        Py_INCREF(item);
-        owners[held++] = item;
-        break;
-      case TextKind::none:
-      case TextKind::unreadable:
-        break;
-      case TextKind::wrong_type:
-        if (PyErr_Occurred()) {
-          ok = false;
-        } else if (!is_missing(item, na)) {
+// (pandas.NA, or None when pandas is not loaded).  With the GIL held, the
+// texts of a block of elements are copied into a stack column; the GIL is
+// released while the library reads the block.  `items` is re-read after each
+// block (a list may have been resized meanwhile): RuntimeError if the
+// container changed size.  Raises TypeError naming the first element of any
+// other type.
+bool parse_objects(PyObject *container, bool strict, PyObject *na, std::int32_t *out) {
+  const bool is_array = PyArray_Check(container);
+  auto items_of = [&]() -> PyObject *const * {
+    return is_array ? static_cast<PyObject *const *>(
+                          PyArray_DATA(reinterpret_cast<PyArrayObject *>(container)))
+                    : PySequence_Fast_ITEMS(container);
+  };
+  auto size_of = [&]() -> std::size_t {
+    return is_array ? static_cast<std::size_t>(
+                          PyArray_SIZE(reinterpret_cast<PyArrayObject *>(container)))
+                    : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
+  };
+  const std::size_t count = size_of();
+  constexpr std::size_t kMaxTexts = 2048;
+  char data[kBlockBytes];
+  std::int32_t offsets[kMaxTexts + 1];
+
+  std::shared_lock lock(settings_lock(), std::defer_lock);
+  Py_BEGIN_ALLOW_THREADS
+  lock.lock();  // never waited for with the GIL held
+  Py_END_ALLOW_THREADS
+
+  std::size_t first = 0;
+  while (first < count) {
+    PyObject *const *items = items_of();
+    std::size_t n = 0, used = 0;
+    offsets[0] = 0;
+    while (first + n < count && n < kMaxTexts) {
+      const std::size_t i = first + n;
+      PyObject *item = items[i] != nullptr ? items[i] : Py_None;  // an unset object slot
+      const char *text = nullptr;
+      const TextKind kind = read_text(item, text);
+      if (kind == TextKind::wrong_type) {
+        if (PyErr_Occurred()) return false;
+        if (!is_missing(item, na)) {
           PyErr_Format(PyExc_TypeError,
                        "parse(): element %zu is %.100s; expected str, bytes, None, NaN or "
                        "pandas.NA",
                        i, Py_TYPE(item)->tp_name);
-          ok = false;
+          return false;
+        }
+      }
+      const std::size_t length = text == nullptr ? 0 : std::strlen(text);
+      if (length > kBlockBytes - used) {
+        if (n == 0) {  // alone longer than the block: read where it lies
+          if (strict) {
+            temprix_tojul_strict_array(&text, 1, out + i);
+          } else {
+            temprix_tojul_array(&text, 1, out + i);
+          }
+          ++first;
+          continue;
         }
         break;
+      }
+      if (length != 0) std::memcpy(data + used, text, length);
+      used += length;                                  // <= kBlockBytes
+      offsets[++n] = static_cast<std::int32_t>(used);  // < 2^31: kBlockBytes is
     }
-    texts[i] = text;
-  }
-  if (ok) {
+    if (n == 0) continue;
     Py_BEGIN_ALLOW_THREADS
-    {
-      std::shared_lock lock(settings_lock());
-      read_texts(strict, texts, count, out);
+    if (strict) {
+      temprix_tojul_strict_column(data, offsets, n, out + first);
+    } else {
+      temprix_tojul_column(data, offsets, n, out + first);
     }
     Py_END_ALLOW_THREADS
+    first += n;
+    if (size_of() != count) {
+      PyErr_SetString(PyExc_RuntimeError, "parse(): the sequence changed size during the call");
+      return false;
+    }
   }
-  for (std::size_t k = 0; k < held; ++k) Py_DECREF(owners[k]);
-  PyMem_Free(block);
-  return ok;
+  return true;
 }
 
 // _parse(values, strict, na) -> numpy.ndarray[int32] of values' shape.
@@ -236,8 +226,7 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
     auto *out = static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
     bool ok = true;
     if (type == NPY_OBJECT) {
-      ok = parse_objects(static_cast<PyObject *const *>(PyArray_DATA(array)),
-                         static_cast<std::size_t>(PyArray_SIZE(array)), na, strict != 0, out);
+      ok = parse_objects(reinterpret_cast<PyObject *>(array), strict != 0, na, out);
     } else {
       // A record wider than the stack block gets a block of its own.
       const std::size_t width = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
@@ -277,8 +266,7 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
   const npy_intp count = PySequence_Fast_GET_SIZE(sequence);
   PyObject *result = PyArray_SimpleNew(1, const_cast<npy_intp *>(&count), NPY_INT32);
   if (result == nullptr ||
-      !parse_objects(PySequence_Fast_ITEMS(sequence), static_cast<std::size_t>(count), na,
-                     strict != 0,
+      !parse_objects(sequence, strict != 0, na,
                      static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result))))) {
     Py_XDECREF(result);
     result = nullptr;

@@ -222,7 +222,8 @@ def test_from_datetime64_units_and_series():
         temprix.from_datetime64(np.array([1, 2]))
 
 
-def test_one_state_of_the_settings_per_call():
+@pytest.mark.parametrize("form", ["U array", "object array"])
+def test_one_state_of_the_settings_per_call(form):
     # "01/02/93" is 2 January under one pattern and 1 February under the
     # other; a parse running while another thread switches them must give
     # one of the two for the whole column, never a mix.
@@ -231,7 +232,9 @@ def test_one_state_of_the_settings_per_call():
     temprix.set_short_date("dd/MM/yy", "/")
     feb1 = temprix.tojul("01/02/93")
     assert jan2 != feb1 and jan2 and feb1
-    column = np.array(["01/02/93"] * 200_000)      # many blocks of the U path
+    column = np.array(["01/02/93"] * 200_000)      # many blocks of either path
+    if form == "object array":
+        column = column.astype(object)
     stop = threading.Event()
 
     def switch():
@@ -250,3 +253,32 @@ def test_one_state_of_the_settings_per_call():
     finally:
         stop.set()
         switcher.join()
+
+
+def test_a_list_changed_by_another_thread():
+    # parse lets other threads run between blocks; a list resized meanwhile
+    # gives RuntimeError, a list whose elements change gives some mix of old
+    # and new elements' results, and nothing is read from freed memory.
+    shared = ["12/25/93"] * 100_000
+    stop = threading.Event()
+
+    def mutate():
+        while not stop.is_set():
+            shared.append("1/1/2000")
+            shared[len(shared) // 2] = "x" * 50
+            shared.pop()
+
+    mutator = threading.Thread(target=mutate)
+    mutator.start()
+    try:
+        for _ in range(40):
+            try:
+                got = temprix.parse(shared)
+            except RuntimeError as error:
+                assert "changed size" in str(error)
+            else:
+                assert len(got) in (100_000, 100_001)
+                assert set(np.unique(got).tolist()) <= {0, 150186, 152384}
+    finally:
+        stop.set()
+        mutator.join()

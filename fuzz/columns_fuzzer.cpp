@@ -2,8 +2,8 @@
 // scalar functions (TOJUL, temprix_tojul_strict and its reason) and through
 // every column reader in every layout at every vector level this machine
 // runs, and each element must agree; the input's bytes, read as parts and
-// day numbers, go through _TOJULIAN, _FROMJULIAN and their array forms.  The layouts are sized exactly, so
-// AddressSanitizer reports any read past the last text.
+// day numbers, go through _TOJULIAN, _FROMJULIAN and their array forms.  The layouts are sized
+// exactly, so AddressSanitizer reports any read past the last text.
 //
 // Input layout (seeds in fuzz/corpus/columns/, made by fuzz/make_seeds.py):
 //   byte 0      bits 0-2: the settings (one of kSettings below), or, with
@@ -28,8 +28,8 @@ struct Setting {
   const char *pattern, *separator;
 };
 constexpr Setting kSettings[8] = {
-    {"MM/dd/yy", "/"},   {"MM/dd/yyyy", "/"}, {"M/d/yy", "/"},     {"dd.MM.yyyy", "."},
-    {"yyyy-MM-dd", "-"}, {"yy-MM-dd", "-"},   {"MM/dd/yy", "-"},   {"d/M/yyyy", "/"},
+    {"MM/dd/yy", "/"},   {"MM/dd/yyyy", "/"}, {"M/d/yy", "/"},   {"dd.MM.yyyy", "."},
+    {"yyyy-MM-dd", "-"}, {"yy-MM-dd", "-"},   {"MM/dd/yy", "-"}, {"d/M/yyyy", "/"},
 };
 
 }  // namespace
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (std::size_t i = 0; i < day_count; ++i) {
     std::uint32_t v = 0;
     for (std::size_t k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(data[4 * i + k]) << (8 * k);
-    days[i] = (v & 1) ? static_cast<std::int32_t>(v % 11390200u) - 10 : static_cast<std::int32_t>(v);
+    days[i] =
+        (v & 1) ? static_cast<std::int32_t>(v % 11390200u) - 10 : static_cast<std::int32_t>(v);
   }
   for (int level = 0; level < columns::kLevelCount; ++level) {
     if (!columns::force_level(static_cast<columns::Level>(level))) continue;

@@ -12,4 +12,6 @@ valgrind+=";--errors-for-leak-kinds=definite,indirect;--show-leak-kinds=definite
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$valgrind" >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# The column sweeps take a sample under valgrind (tests/columns_test.cpp).
+export TEMPRIX_TESTS_UNDER_MEMCHECK=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,46 +19,54 @@ namespace {
 
 namespace columns = temprix::columns;
 
-// Two pages, the second one inaccessible; end() is the first byte of it.
-class GuardedPage {
+// Enough pages for `bytes`, then one inaccessible page; end() is its first
+// byte.
+class GuardedPages {
  public:
-  GuardedPage() {
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  explicit GuardedPages(std::size_t bytes) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    size_ = (bytes + page - 1) / page * page;
+    void *p =
+        mmap(nullptr, size_ + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return;
     base_ = static_cast<char *>(p);
-    if (mprotect(base_ + page_, page_, PROT_NONE) != 0) {
-      munmap(base_, 2 * page_);
+    if (mprotect(base_ + size_, page, PROT_NONE) != 0) {
+      munmap(base_, size_ + page);
       base_ = nullptr;
     }
+    guard_ = page;
   }
-  ~GuardedPage() {
-    if (base_ != nullptr) munmap(base_, 2 * page_);
+  ~GuardedPages() {
+    if (base_ != nullptr) munmap(base_, size_ + guard_);
   }
-  GuardedPage(const GuardedPage &) = delete;
-  GuardedPage &operator=(const GuardedPage &) = delete;
+  GuardedPages(const GuardedPages &) = delete;
+  GuardedPages &operator=(const GuardedPages &) = delete;
   bool ok() const { return base_ != nullptr; }
-  std::size_t size() const { return page_; }
-  char *end() const { return base_ + page_; }
+  std::size_t size() const { return size_; }
+  char *end() const { return base_ + size_; }
 
  private:
   char *base_ = nullptr;
-  std::size_t page_ = 0;
+  std::size_t size_ = 0, guard_ = 0;
 };
 
 TEST(ColumnBounds, NoReadPastTheLastText) {
-  GuardedPage page;
+  // Counts around the lane widths, and past the stretches of 2048 that the
+  // column functions hand to their kernels.
+  const std::size_t counts[] = {1, 2, 7, 8, 9, 15, 16, 17, 33, 2047, 2048, 2049, 4100};
+  const std::size_t most = 4100;
+  GuardedPages page(most * 43);
   ASSERT_TRUE(page.ok());
   INITDATE();
   const std::string full = "12/25/1993/12/25/1993/12/25/1993/12/25/1993";
-  std::vector<std::int32_t> out(64);
-  std::vector<std::uint8_t> reasons(64);
-  std::vector<std::int32_t> offsets(65);
+  std::vector<std::int32_t> out(most);
+  std::vector<std::uint8_t> reasons(most);
+  std::vector<std::int32_t> offsets(most + 1);
   int runs = 0;
   for (int i = 0; i < columns::kLevelCount; ++i) {
     if (!columns::force_level(static_cast<columns::Level>(i))) continue;
     for (std::size_t length = 0; length <= full.size(); ++length) {
-      for (std::size_t count : {1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 33u}) {
+      for (std::size_t count : counts) {
         const std::size_t bytes = length * count;
         ASSERT_LE(bytes, page.size());
         char *data = page.end() - bytes;
@@ -69,18 +78,16 @@ TEST(ColumnBounds, NoReadPastTheLastText) {
         temprix_tojul_strict_fixed(data, length, count, out.data());
         // column: the same bytes as texts back to back, and the data
         // pointer at the page's end with the offsets counting up to 0.
-        for (std::size_t k = 0; k <= count; ++k)
-          offsets[k] = static_cast<std::int32_t>(k * length);
+        for (std::size_t k = 0; k <= count; ++k) offsets[k] = static_cast<std::int32_t>(k * length);
         temprix_tojul_column(data, offsets.data(), count, out.data());
         EXPECT_EQ(out[count - 1], want) << "column, length " << length;
         temprix_tojul_strict_column(data, offsets.data(), count, out.data());
-        temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(),
-                                           reasons.data());
+        temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(), reasons.data());
         ++runs;
       }
     }
   }
-  EXPECT_GE(runs, static_cast<int>(full.size() + 1) * 9);
+  EXPECT_GE(runs, static_cast<int>((full.size() + 1) * std::size(counts)));
 }
 
 }  // namespace

@@ -4,15 +4,17 @@
 // machine runs, on the shared TOJUL table, on random mixes of dates, near
 // misses and garbage, and on exhaustive sweeps of the calendar.  Also the
 // bounds rules of the column layout and the strict reasons.
+#include "datetext/columns.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "datetext/columns.h"
 #include "support/column_layouts.h"
 #include "support/profile_fixture.h"
 
@@ -72,8 +74,8 @@ class TextMaker {
     int year = pick(0, 99999);
     for (int d = year_digits; d < 5; ++d) year /= 10;
     const char s0 = separator(), s1 = pick(0, 3) == 0 ? separator() : s0;
-    std::string t = field(a, pick(0, 1) == 0) + s0 + field(b, pick(0, 1) == 0) + s1 +
-                    padded(year, year_digits);
+    std::string t =
+        field(a, pick(0, 1) == 0) + s0 + field(b, pick(0, 1) == 0) + s1 + padded(year, year_digits);
     if (pick(0, 7) == 0) t += tail();
     // Some with the order of the fields turned around.
     if (pick(0, 2) == 0) t = padded(year, year_digits) + s0 + field(b, true) + s1 + field(a, true);
@@ -131,11 +133,10 @@ struct Setting {
 // Every order letter, one- and two-digit fields, two- and four-digit
 // years, and the three kinds of base year.
 constexpr Setting kSettings[] = {
-    {temprix_cases::kDefaults, 19},      {{"MM/dd/yyyy", "/"}, 19},
-    {{"M/d/yy", "/"}, 20},               {{"dd.MM.yyyy", "."}, 19},
-    {{"dd.MM.yy", "."}, 15},             {{"yyyy-MM-dd", "-"}, 19},
-    {{"yy-MM-dd", "-"}, 99},             {{"MM/dd/yy", ""}, 19},
-    {{"MM/dd/yy", "-"}, 19},             {{"mm/dd/yy", "/"}, 19},
+    {temprix_cases::kDefaults, 19}, {{"MM/dd/yyyy", "/"}, 19}, {{"M/d/yy", "/"}, 20},
+    {{"dd.MM.yyyy", "."}, 19},      {{"dd.MM.yy", "."}, 15},   {{"yyyy-MM-dd", "-"}, 19},
+    {{"yy-MM-dd", "-"}, 99},        {{"MM/dd/yy", ""}, 19},    {{"MM/dd/yy", "-"}, 19},
+    {{"mm/dd/yy", "/"}, 19},
 };
 
 TEST_F(Columns, SharedTableAtEveryLevel) {
@@ -262,16 +263,18 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
     for (const Row &row : rows) {
       std::vector<std::int32_t> out(20, -7);
       std::vector<std::uint8_t> reasons(20, 0xEE);
-      const std::size_t zeros = temprix_tojul_strict_column_reason(
-          data.get(), row.offsets.data(), 20, out.data(), reasons.data());
+      const std::size_t zeros = temprix_tojul_strict_column_reason(data.get(), row.offsets.data(),
+                                                                   20, out.data(), reasons.data());
       std::vector<std::int32_t> plain(20, -7);
       EXPECT_EQ(temprix_tojul_column(data.get(), row.offsets.data(), 20, plain.data()), zeros)
           << row.what;
       EXPECT_EQ(zeros, row.bad.size()) << row.what;
       for (int i = 0; i < 20; ++i) {
         const bool bad = std::find(row.bad.begin(), row.bad.end(), i) != row.bad.end();
-        EXPECT_EQ(out[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
-        EXPECT_EQ(plain[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
+        EXPECT_EQ(out[static_cast<std::size_t>(i)], bad ? 0 : 150186)
+            << row.what << " [" << i << "]";
+        EXPECT_EQ(plain[static_cast<std::size_t>(i)], bad ? 0 : 150186)
+            << row.what << " [" << i << "]";
         EXPECT_EQ(reasons[static_cast<std::size_t>(i)],
                   bad ? TEMPRIX_STRICT_MALFORMED : TEMPRIX_STRICT_OK)
             << row.what << " [" << i << "]";
@@ -281,6 +284,13 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
 }
 
 // ---- Exhaustive sweeps ------------------------------------------------------
+
+// Under valgrind (scripts/memcheck.sh sets TEMPRIX_TESTS_UNDER_MEMCHECK) the
+// sweeps take every 41st year (every 997th past 9999), one base century and
+// every 5th day number:
+// memcheck looks for memory errors, which a sample shows as well, and the
+// full sweeps run natively and under the sanitizers.
+bool sampled() { return std::getenv("TEMPRIX_TESTS_UNDER_MEMCHECK") != nullptr; }
 
 // Texts of one format, printed from month, day and year.
 struct SweepFormat {
@@ -314,9 +324,13 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
     ASSERT_EQ(texts.size(), 14u * 33u * 100u);
     apply(f.settings);
     for (int century : {15, 19, 20, 99}) {
+      if (sampled() && century != 19) continue;
       SETBASEYEAR(static_cast<std::int16_t>(century));
-      expect_all_levels_match(texts, texts.front().size() + 1,
-                              describe(f.settings) + ", century " + std::to_string(century));
+      // Records of exactly the text's width (texts of other widths are
+      // cut to it) and one byte wider.
+      for (std::size_t width : {texts.front().size(), texts.front().size() + 1})
+        expect_all_levels_match(texts, width,
+                                describe(f.settings) + ", century " + std::to_string(century));
     }
   }
 }
@@ -329,8 +343,10 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
 // 32767 every 97th year.  In stretches of 500 years, so that no layout
 // grows large.
 void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
-  const auto swept = [every_year](int year) {
-    if (year > 9999) return year % 97 == 0 || year == 32767;
+  const bool sample = sampled();
+  const auto swept = [every_year, sample](int year) {
+    if (year > 9999) return year % (sample ? 997 : 97) == 0 || year == 32767;
+    if (sample) return year % 41 == 0 || year == 1582 || year == 9999;
     return every_year || year <= 1100 || (year >= 1550 && year <= 2150) || year >= 9900 ||
            year % 13 == 0;
   };
@@ -351,13 +367,14 @@ void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
       texts.push_back(print(f, 13, 1, year));
       last_year = year;
     }
-    expect_all_levels_match(texts, 12, describe(f.settings) + ", years from " + std::to_string(from));
+    expect_all_levels_match(texts, 12,
+                            describe(f.settings) + ", years from " + std::to_string(from));
     if (::testing::Test::HasFailure()) return;
   }
   // The sweep's bounds: the real dates of 1000 to 9999 (or the sampled
   // ones) and the sampled years after.
   EXPECT_EQ(last_year, 32767);
-  EXPECT_GT(dates, (every_year ? 9000u : 1200u) * 365u);
+  EXPECT_GT(dates, (sample ? 200u : every_year ? 9000u : 1200u) * 365u);
 }
 
 TEST_F(Columns, EveryFourDigitYearDateMonthFirst) {
@@ -376,8 +393,8 @@ TEST_F(Columns, FourDigitYearDatesYearFirst) {
 // The kernels take the common shapes themselves: were they to leave every
 // lane to the scalar reader, the comparisons above could not tell.
 TEST_F(Columns, KernelsDecideTheCommonShapes) {
-  const char *const texts[] = {"12/25/93", "2/30/93", "1/5/1993", "25.12.93", "9-9-99",
-                               "12/25/1581", "00/00/00", "12/5/93x"};
+  const char *const texts[] = {"12/25/93", "2/30/93",    "1/5/1993", "25.12.93",
+                               "9-9-99",   "12/25/1581", "00/00/00", "12/5/93x"};
   for (Level level : available_levels()) {
     if (level == Level::portable) continue;
     ASSERT_TRUE(columns::force_level(level));
@@ -395,25 +412,75 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     if (level == Level::avx512) k = columns::avx512_kernels();
 #endif
     ASSERT_NE(k.fixed, nullptr);
-    k.fixed(l.fixed.get(), l.width, many.size(), settings, out.data(), nullptr);
+    k.fixed(l.fixed.get(), l.width, many.size(), many.size() * l.width, settings, out.data(),
+            nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
-      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
-                                                << " fixed, \"" << many[i] << "\"";
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str()))
+          << columns::kLevelNames[static_cast<int>(level)] << " fixed, \"" << many[i] << "\"";
     // ISO dates, in blocks of their own, under the year-first order.
     apply({"yyyy-MM-dd", "-"});
     const std::vector<std::string> iso(64, "1993-12-25");
     const ColumnLayouts li(iso, 10);
     const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
-    k.fixed(li.fixed.get(), li.width, iso.size(), year_first, out.data(), nullptr);
+    k.fixed(li.fixed.get(), li.width, iso.size(), iso.size() * li.width, year_first, out.data(),
+            nullptr);
     for (std::size_t i = 0; i + 16 < iso.size(); ++i)
-      EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i << "]";
+      EXPECT_EQ(out[i], 150186) << columns::kLevelNames[static_cast<int>(level)] << " ISO [" << i
+                                << "]";
     apply(temprix_cases::kDefaults);
     std::fill(out.begin(), out.end(), -7);
     k.column(l.column.get(), l.offsets.data(), many.size(), 0, l.offsets.back(), settings,
              out.data(), nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
-      EXPECT_EQ(out[i], TOJUL(many[i].c_str())) << columns::kLevelNames[static_cast<int>(level)]
-                                                << " column, \"" << many[i] << "\"";
+      EXPECT_EQ(out[i], TOJUL(many[i].c_str()))
+          << columns::kLevelNames[static_cast<int>(level)] << " column, \"" << many[i] << "\"";
+  }
+}
+
+// The examples in temprix.h and docs/columns.md, as written there.
+TEST_F(Columns, TheDocumentedExamples) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    SCOPED_TRACE(columns::kLevelNames[static_cast<int>(level)]);
+    std::int32_t out[3] = {-7, -7, -7};
+    const char data[] = "12/25/932/30/93";
+    const std::int32_t offsets[] = {0, 8, 15};
+    EXPECT_EQ(temprix_tojul_column(data, offsets, 2, out), 1u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(temprix_tojul_fixed("12/25/9312/26/93", 8, 2, out), 0u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 150187);
+    const char *texts[] = {"12/25/93", nullptr};
+    EXPECT_EQ(temprix_tojul_array(texts, 2, out), 1u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    const char strict_data[] = "12/25/9312-25-932/30/93";
+    const std::int32_t strict_offsets[] = {0, 8, 16, 23};
+    std::uint8_t reasons[3] = {0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(temprix_tojul_strict_column_reason(strict_data, strict_offsets, 3, out, reasons), 2u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(reasons[0], TEMPRIX_STRICT_OK);
+    EXPECT_EQ(reasons[1], TEMPRIX_STRICT_MALFORMED);
+    EXPECT_EQ(reasons[2], TEMPRIX_STRICT_NOT_A_DATE);
+    const std::int32_t days[] = {150186, -1, 152384};
+    char printed[3 * (TEMPRIX_DATE_TEXT_MAX - 1)];
+    std::int32_t printed_offsets[4] = {-7, -7, -7, -7};
+    EXPECT_EQ(temprix_todate_column(days, 3, printed, printed_offsets), 16u);
+    EXPECT_EQ(std::string(printed, 16), "12/25/9301/01/00");
+    EXPECT_EQ(std::vector<std::int32_t>(printed_offsets, printed_offsets + 4),
+              (std::vector<std::int32_t>{0, 8, 8, 16}));
+    const std::int16_t month[] = {12, 13}, day[] = {25, 1}, year[] = {1993, 1999};
+    temprix_tojulian_array(month, day, year, 2, out);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 152384);
+    const std::int32_t two_days[] = {152384, -1};
+    std::int16_t m[2], d[2], y[2];
+    temprix_fromjulian_array(two_days, 2, m, d, y);
+    EXPECT_EQ(std::vector<std::int16_t>({m[0], d[0], y[0], m[1], d[1], y[1]}),
+              (std::vector<std::int16_t>{1, 1, 2000, 0, 0, 0}));
   }
 }
 
@@ -461,8 +528,9 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
                               {{"M/d/yy", "/"}, 19}};
   // Every day number of 1582 to 2350, every 101st after it, the last, and
   // the out-of-range ones around both ends.
-  std::vector<std::int32_t> days = {-2147483647 - 1, -2, -1, TEMPRIX_LAST_DAY,
-                                    TEMPRIX_LAST_DAY + 1, TEMPRIX_LAST_DAY + 2, 2147483647};
+  std::vector<std::int32_t> days = {
+      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
+      TEMPRIX_LAST_DAY + 2, 2147483647};
   for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? 1 : 101) days.push_back(n);
   for (const Setting &s : settings) {
     apply(s.settings);
@@ -499,7 +567,8 @@ void expect_raw_conversions_match() {
   // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
   // what comes back and over parts off the calendar.
   std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
-  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; ++n) days.push_back(n);
+  const std::int32_t step = sampled() ? 5 : 1;
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += step) days.push_back(n);
   const std::size_t count = days.size();
   std::vector<std::int16_t> month(count), day(count), year(count);
   temprix_fromjulian_array(days.data(), count, month.data(), day.data(), year.data());

@@ -24,9 +24,13 @@ struct Avx2 {
   [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   [[gnu::always_inline]] static inline V band(V a, V b) { return _mm256_and_si256(a, b); }
   template <int K>
-  [[gnu::always_inline]] static inline V shr(V a) { return _mm256_srli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shr(V a) {
+    return _mm256_srli_epi32(a, K);
+  }
   template <int K>
-  [[gnu::always_inline]] static inline V shl(V a) { return _mm256_slli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shl(V a) {
+    return _mm256_slli_epi32(a, K);
+  }
   // The low 16 bits of each lane times k, as one multiply-add of 16-bit
   // pairs (the high halves meet k's high half, 0).
   [[gnu::always_inline]] static inline V mul_small(V a, std::int32_t k) {
@@ -51,10 +55,10 @@ struct Avx2 {
   // table[index] for index in [0, 15]: a byte shuffle, the lane's three
   // high bytes forced to zero (a shuffle index with its top bit set).
   [[gnu::always_inline]] static inline V lookup(V index, const std::uint8_t (&table)[16]) {
-    const V t = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(table)));
-    return _mm256_shuffle_epi8(t, _mm256_or_si256(index, _mm256_set1_epi32(
-                                                             static_cast<int>(0x80808000u))));
+    const V t =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(table)));
+    return _mm256_shuffle_epi8(
+        t, _mm256_or_si256(index, _mm256_set1_epi32(static_cast<int>(0x80808000u))));
   }
   [[gnu::always_inline]] static inline V load(const std::int32_t *p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
@@ -81,13 +85,22 @@ struct Avx2 {
   // Each lane's low byte copied into its four bytes.
   [[gnu::always_inline]] static inline V spread_low_byte(V a) {
     return _mm256_shuffle_epi8(
-        a, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
-                            4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+        a, _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4,
+                            4, 8, 8, 8, 8, 12, 12, 12, 12));
   }
   // 0xFF in byte b of a lane where 4 k + b is below the lane's spread
   // byte (a length in [0, 16]).
   [[gnu::always_inline]] static inline V bytes_below(V spread, int k) {
     return _mm256_cmpgt_epi8(spread, _mm256_set1_epi32(0x03020100 + 0x04040404 * k));
+  }
+  // Eight 8-byte records at p: the even words (characters 0-3) and the odd
+  // ones (4-7), the 64-bit halves put back in record order.
+  [[gnu::always_inline]] static inline void load_eights(const char *p, V (&words)[3]) {
+    const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    const __m256 b =
+        _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32)));
+    words[0] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+    words[1] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
   }
   // Each lane's 16 bytes as words: texts k and k + 4 share a load of 256
   // bits, and a 4 x 4 transpose in each half gives word j of texts 0-3 and
@@ -112,7 +125,9 @@ using Kernel = lanes::Lanes<Avx2>;
 
 }  // namespace
 
-Kernels avx2_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
-          &lanes::parts_from_day_numbers<Avx2>}; }
+Kernels avx2_kernels() noexcept {
+  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
+          &lanes::parts_from_day_numbers<Avx2>};
+}
 
 }  // namespace temprix::columns

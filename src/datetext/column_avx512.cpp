@@ -32,9 +32,13 @@ struct Avx512 {
   [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
   [[gnu::always_inline]] static inline V band(V a, V b) { return _mm512_and_si512(a, b); }
   template <int K>
-  [[gnu::always_inline]] static inline V shr(V a) { return _mm512_srli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shr(V a) {
+    return _mm512_srli_epi32(a, K);
+  }
   template <int K>
-  [[gnu::always_inline]] static inline V shl(V a) { return _mm512_slli_epi32(a, K); }
+  [[gnu::always_inline]] static inline V shl(V a) {
+    return _mm512_slli_epi32(a, K);
+  }
   // The low 16 bits of each lane times k, as one multiply-add of 16-bit
   // pairs (the high halves meet k's high half, 0).
   [[gnu::always_inline]] static inline V mul_small(V a, std::int32_t k) {
@@ -92,6 +96,14 @@ struct Avx512 {
     return _mm512_movm_epi8(
         _mm512_cmpgt_epi8_mask(spread, _mm512_set1_epi32(0x03020100 + 0x04040404 * k)));
   }
+  // Sixteen 8-byte records at p: the even words (characters 0-3) and the
+  // odd ones (4-7).
+  [[gnu::always_inline]] static inline void load_eights(const char *p, V (&words)[3]) {
+    const V a = _mm512_loadu_si512(p), b = _mm512_loadu_si512(p + 64);
+    const V even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    words[0] = _mm512_permutex2var_epi32(a, even, b);
+    words[1] = _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b);
+  }
   // Each lane's 16 bytes as words: texts k, k + 4, k + 8 and k + 12 share
   // a load of 512 bits, and a 4 x 4 transpose in each quarter gives word j
   // of every text in lane order.
@@ -119,7 +131,9 @@ using Kernel = lanes::Lanes<Avx512>;
 
 }  // namespace
 
-Kernels avx512_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
-          &lanes::parts_from_day_numbers<Avx512>}; }
+Kernels avx512_kernels() noexcept {
+  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
+          &lanes::parts_from_day_numbers<Avx512>};
+}
 
 }  // namespace temprix::columns

@@ -24,9 +24,12 @@ constinit std::atomic<int> g_level{kUnchosen};
 bool processor_has(Level level) noexcept {
 #if defined(TEMPRIX_X86_KERNELS)
   switch (level) {
-    case Level::portable: return true;
-    case Level::sse41: return __builtin_cpu_supports("sse4.1");
-    case Level::avx2: return __builtin_cpu_supports("avx2");
+    case Level::portable:
+      return true;
+    case Level::sse41:
+      return __builtin_cpu_supports("sse4.1");
+    case Level::avx2:
+      return __builtin_cpu_supports("avx2");
     case Level::avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   }

@@ -27,8 +27,8 @@
 // of zeros instead and goes to the scalar reader); bytes past the text's
 // length are then taken as NULs.  The loads are plain 16-byte loads, turned
 // into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11 of each
-// lane) by a 4 x 4 transpose, not gathers, which are slow on processors
-// with the gather-data-sampling mitigation.  Characters 0 to 10 are all
+// lane) by a 4 x 4 transpose: gathers measured two to three times slower
+// here.  Characters 0 to 10 are all
 // the shapes look at: the last is the character after a four-digit year
 // at offset 6.
 #pragma once
@@ -42,11 +42,12 @@ namespace temprix::columns::lanes {
 
 // The operations type provides, for N = kLanes lanes of 32 bits:
 //   V, M          a vector and a lane mask
-//   set1 zero index add sub band shr<k> shl<k> mul_small
+//   set1 zero add sub band shr<k> shl<k> mul_small
 //   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
 //   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
+//   load_eights(p, words[2]): N records of 8 bytes at p, words 0 and 1
 //   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
 //   bytes_below
 // mul_small(a, k) is exact when a and k are both in [0, 32767].
@@ -55,6 +56,9 @@ struct Lanes {
   using V = typename Ops::V;
   using M = typename Ops::M;
   static constexpr int N = Ops::kLanes;
+  static constexpr unsigned kAllLanes = (1u << N) - 1u;  // N <= 16
+  alignas(64) static constexpr std::int32_t kLaneIndex[16] = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                              8, 9, 10, 11, 12, 13, 14, 15};
 
   // Character j (a compile-time constant) of each lane.
   template <int J>
@@ -79,18 +83,16 @@ struct Lanes {
   // read zeros) and writes N results to out (and reasons, for the strict
   // reading).
   template <bool Masked, class Start>
-  [[gnu::always_inline]] static inline void block(const char *base, Start start, V length,
-                                                  M safe, const LaneSettings &s,
-                                                  std::int32_t *out, std::uint8_t *reasons,
-                                                  KernelTally &tally) {
+  [[gnu::always_inline]] static inline void block(const char *base, Start start, V length, M safe,
+                                                  const LaneSettings &s, std::int32_t *out,
+                                                  std::uint8_t *reasons, KernelTally &tally) {
     V words[3];
     const unsigned take = Ops::bits(safe);
-    if (take == (N == 32 ? ~0u : (1u << N) - 1u)) [[likely]] {
+    if (take == kAllLanes) [[likely]] {
       Ops::load_words([&](int k) { return base + start(k); }, words);
     } else {
       const char *texts[static_cast<std::size_t>(N)];
-      for (int k = 0; k < N; ++k)
-        texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
+      for (int k = 0; k < N; ++k) texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
       Ops::load_words([&](int k) { return texts[k]; }, words);
     }
     if constexpr (Masked) {
@@ -98,6 +100,26 @@ struct Lanes {
       const V spread = Ops::spread_low_byte(length);
       for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
     }
+    decide(words, safe, s, out, reasons, tally);
+  }
+
+  // N texts of exactly 8 bytes back to back at p (N * 8 bytes, all
+  // readable): "12/25/93" records and such columns.  Two or four plain
+  // loads and a split of even and odd words give characters 0-3 and 4-7 of
+  // each lane; characters 8 and on are the NUL after the text.
+  [[gnu::always_inline]] static inline void block_of_eights(const char *p, const LaneSettings &s,
+                                                            std::int32_t *out,
+                                                            std::uint8_t *reasons,
+                                                            KernelTally &tally) {
+    V words[3];
+    Ops::load_eights(p, words);
+    words[2] = Ops::zero();
+    decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+  }
+
+  [[gnu::always_inline]] static inline void decide(const V (&words)[3], M safe,
+                                                   const LaneSettings &s, std::int32_t *out,
+                                                   std::uint8_t *reasons, KernelTally &tally) {
     V f0, f1, f2;
     M shape;
     if (!two_digit_fields(words, safe, s, f0, f1, f2, shape) &&
@@ -114,7 +136,7 @@ struct Lanes {
   // goes to any_field_widths, which gives the same result for these lanes.
   [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
                                                              const LaneSettings &s, V &f0, V &f1,
-                               V &f2, M &shape) {
+                                                             V &f2, M &shape) {
     const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
             d2 = Ops::digit_bytes(words[2]);
     // Characters 0-3 "dd?d", 4-7 "d?dd", a separator (neither digit nor
@@ -136,8 +158,8 @@ struct Lanes {
       const V sep1 = Ops::band(Ops::template shr<8>(words[1]), Ops::set1(0xFF));   // character 5
       const M ends = Ops::mor(Ops::mand(four, is(words[2], 0x00FF0000u, 0)),
                               Ops::mand(Ops::mnot(four), is(words[2], 0xFFu, 0)));
-      shape = Ops::mand(shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator),
-                                                   Ops::eq(sep1, separator)), ends));
+      shape = Ops::mand(
+          shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)), ends));
       if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
     }
     // Digit values by byte, then pairs: bytes 0-3 weighted 10, 1, 0, 10
@@ -163,8 +185,8 @@ struct Lanes {
   // two_digit_fields.  The scalar scanner reads such text field by field
   // (scan_fields), with the same three values.  Returns false, with
   // nothing written, when a lane that may load has another shape.
-  static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0,
-                               V &f1, V &f2, M &shape) {
+  static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
+                               V &f2, M &shape) {
     const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
       return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
                      Ops::set1(static_cast<std::int32_t>(want)));
@@ -177,20 +199,18 @@ struct Lanes {
     M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFFFFFFFFu), is(d1, 0xFFFFFFFFu, 0x00FFFF00u));
     ok = Ops::mand(ok, Ops::mand(is(z1, 0xFF0000FFu, 0), is(d2, 0x00FFFFFFu, 0x0000FFFFu)));
     if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    // Under the month- or day-first order a four-digit first field is not
+    // of the strict form (a month or a day has at most two digits): the
+    // scalar reader says so.
+    if (s.strict != 0 && (s.order == 'M' || s.order == 'd')) return false;
     shape = Ops::mand(safe, ok);
     if (s.strict != 0) {
-      // Of the strict form only under the year-first order (a month or a
-      // day has at most two digits), with both separators the settings'
-      // and nothing after the last field.
-      if (s.order == 'M' || s.order == 'd') {
-        shape = Ops::mand(shape, Ops::mnot(shape));
-      } else {
-        const V separator = Ops::set1(s.separator);
-        const V sep0 = Ops::band(words[1], Ops::set1(0xFF));                         // 4
-        const V sep1 = Ops::band(Ops::template shr<24>(words[1]), Ops::set1(0xFF));  // 7
-        shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
-        shape = Ops::mand(shape, is(words[2], 0x00FF0000u, 0));
-      }
+      // Both separators the settings' and nothing after the last field.
+      const V separator = Ops::set1(s.separator);
+      const V sep0 = Ops::band(words[1], Ops::set1(0xFF));                         // 4
+      const V sep1 = Ops::band(Ops::template shr<24>(words[1]), Ops::set1(0xFF));  // 7
+      shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
+      shape = Ops::mand(shape, is(words[2], 0x00FF0000u, 0));
     }
     // Bytes 0-3 weighted 10, 1, 10, 1 give the two pairs of f0; bytes 4-7
     // weighted 0, 10, 1, 0 the tens and the units of f1; bytes 8-11
@@ -233,8 +253,8 @@ struct Lanes {
     M shape = Ops::mand(Ops::mand(safe, is_digit(c0)), is_separator(sep0));
     shape = Ops::mand(shape, Ops::mand(is_digit(b0), is_separator(sep1)));
     shape = Ops::mand(shape, Ops::mand(is_digit(y0), is_digit(y1)));
-    shape = Ops::mand(shape, Ops::mor(Ops::mnot(four),
-                                      Ops::mand(is_digit(y3), Ops::mnot(is_digit(y4)))));
+    shape = Ops::mand(shape,
+                      Ops::mor(Ops::mnot(four), Ops::mand(is_digit(y3), Ops::mnot(is_digit(y4)))));
     if (s.strict != 0) {
       const V separator = Ops::set1(s.separator);
       const M ends = Ops::mor(Ops::mand(four, Ops::eq(y4, Ops::zero())),
@@ -256,9 +276,9 @@ struct Lanes {
   // The fields as month, day and year, the year widened, the check and the
   // day number; stores the results of the lanes in shape, kNeedsScalar for
   // the others.
-  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape,
-                                                   const LaneSettings &s, std::int32_t *out,
-                                                   std::uint8_t *reasons, KernelTally &tally) {
+  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape, const LaneSettings &s,
+                                                   std::int32_t *out, std::uint8_t *reasons,
+                                                   KernelTally &tally) {
     V month, day, year;
     if (s.order == 'M') {
       month = f0, day = f1, year = f2;
@@ -274,9 +294,9 @@ struct Lanes {
     const V windowed =
         Ops::add(Ops::add(Ops::set1(s.century_start), year),
                  Ops::select(Ops::gt(Ops::set1(s.window_cut), year), Ops::set1(100), Ops::zero()));
-    year = Ops::select(Ops::gt(Ops::set1(100), year), windowed,
-                       Ops::select(Ops::gt(Ops::set1(1000), year),
-                                   Ops::add(year, Ops::set1(1000)), year));
+    year = Ops::select(
+        Ops::gt(Ops::set1(100), year), windowed,
+        Ops::select(Ops::gt(Ops::set1(1000), year), Ops::add(year, Ops::set1(1000)), year));
 
     // A real date (day_number_of_real_date in calendar.h): month [1, 12],
     // day from 1 to the month's length (29 February in leap years),
@@ -288,8 +308,8 @@ struct Lanes {
     const M leap = Ops::mand(Ops::eq(Ops::band(year, Ops::set1(3)), Ops::zero()),
                              Ops::mor(Ops::mnot(Ops::eq(r, Ops::zero())),
                                       Ops::eq(Ops::band(q, Ops::set1(3)), Ops::zero())));
-    const M leap_day = Ops::mand(Ops::mand(Ops::eq(month, Ops::set1(2)), Ops::eq(day, Ops::set1(29))),
-                                 leap);
+    const M leap_day =
+        Ops::mand(Ops::mand(Ops::eq(month, Ops::set1(2)), Ops::eq(day, Ops::set1(29))), leap);
     M real = Ops::mand(Ops::gt(month, Ops::zero()), Ops::gt(Ops::set1(13), month));
     real = Ops::mand(real, Ops::mand(Ops::gt(day, Ops::zero()),
                                      Ops::mor(Ops::mnot(Ops::gt(day, length_of_month)), leap_day)));
@@ -299,10 +319,11 @@ struct Lanes {
     // the March-based year y = year - (month <= 2) in [1581, 9999] and
     // c = y / 100, 1461 y / 4 - c + c / 4 + days before the month + day
     // - 578042.  Largest product 1461 * 9999 = 14608539.
-    const V y = Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
+    const V y =
+        Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
     const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
-    const V year_days = Ops::add(
-        Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c), Ops::template shr<2>(c));
+    const V year_days = Ops::add(Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c),
+                                 Ops::template shr<2>(c));
     const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
                               Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
     const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
@@ -324,7 +345,7 @@ struct Lanes {
   // widths get their lane offsets and length masks as constants.
   template <std::size_t Width>
   static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
-                                 const LaneSettings &s, std::int32_t *out,
+                                 std::size_t readable, const LaneSettings &s, std::int32_t *out,
                                  std::uint8_t *reasons) {
     if constexpr (Width != 0) width = Width;
     KernelTally tally{0, 0};
@@ -338,15 +359,19 @@ struct Lanes {
     const V starts = Ops::load(lane_starts);
     const V length = Ops::set1(static_cast<std::int32_t>(width < 16 ? width : 16));
     const V lane_bytes = Ops::set1(kLaneBytes);
-    const std::size_t total = count * width;
+    const std::size_t total = readable;  // >= count * width
     std::size_t i = 0;
     for (; i + N <= count; i += N) {
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      if constexpr (Width == 8) {
+        // Whole records, each read exactly: inside the caller's bytes.
+        block_of_eights(data + i * width, s, out + i, lane_reasons, tally);
+        continue;
+      }
       // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
       const std::size_t left = total - i * width;
-      const std::int32_t limit =
-          left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
+      const std::int32_t limit = left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
       const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
-      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
       // Records of 11 bytes or more hold every character a shape looks
       // at, so a NUL in them ends the text by itself.
       if (width >= 11) {
@@ -360,11 +385,15 @@ struct Lanes {
   }
 
   static KernelTally fixed(const char *data, std::size_t width, std::size_t count,
-                           const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons) {
+                           std::size_t readable, const LaneSettings &s, std::int32_t *out,
+                           std::uint8_t *reasons) {
     switch (width) {
-      case 8: return fixed_width<8>(data, width, count, s, out, reasons);    // "12/25/93"
-      case 10: return fixed_width<10>(data, width, count, s, out, reasons);  // "12/25/1993"
-      default: return fixed_width<0>(data, width, count, s, out, reasons);
+      case 8:
+        return fixed_width<8>(data, width, count, readable, s, out, reasons);  // "12/25/93"
+      case 10:
+        return fixed_width<10>(data, width, count, readable, s, out, reasons);  // "12/25/1993"
+      default:
+        return fixed_width<0>(data, width, count, readable, s, out, reasons);
     }
   }
 
@@ -378,15 +407,25 @@ struct Lanes {
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - kLaneBytes);
     std::size_t i = 0;
+    const V eights = Ops::mul_small(Ops::load(kLaneIndex), 8);  // 0, 8, 16, ...
     for (; i + N <= count; i += N) {
       const V start = Ops::load(offsets + i);
       const V end = Ops::load(offsets + i + 1);
+      std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+      // Texts of 8 bytes back to back, all inside [low, high): one block.
+      const std::int32_t first = offsets[i];
+      if (first >= low && high - first >= 8 * N &&
+          Ops::bits(Ops::mand(Ops::eq(start, Ops::add(Ops::set1(first), eights)),
+                              Ops::eq(end, Ops::add(start, Ops::set1(8))))) == kAllLanes) {
+        block_of_eights(data + first, s, out + i, lane_reasons, tally);
+        continue;
+      }
       M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
-      safe = Ops::mand(safe, Ops::mand(Ops::mnot(Ops::gt(end, top)),
-                                       Ops::mnot(Ops::gt(start, last_start))));
-      block<true>(data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
-                  Ops::sub(end, start), safe, s, out + i,
-                  reasons != nullptr ? reasons + i : nullptr, tally);
+      safe = Ops::mand(
+          safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
+      block<true>(
+          data, [&](int k) { return offsets[i + static_cast<std::size_t>(k)]; },
+          Ops::sub(end, start), safe, s, out + i, lane_reasons, tally);
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
     return tally;
@@ -409,12 +448,12 @@ void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
   for (std::size_t i = 0; i < count; ++i) {
     const std::int32_t mo = month[i], da = day[i], ye = year[i];
     const bool accepted = (mo | da) >= 0 && ye >= 1582;
-    const std::uint32_t early = mo <= 2 ? 1u : 0u;  // January, February, month 0
-    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;      // [1581, 32767]
+    const std::uint32_t early = mo <= 2 ? 1u : 0u;                   // January, February, month 0
+    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;  // [1581, 32767]
     const std::uint32_t m = static_cast<std::uint32_t>(mo) + 12u * early - 3u;  // [0, 32764]
     const std::uint32_t c = y / 100, ya = y - 100 * c;
-    const std::uint32_t n = (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 +
-                            static_cast<std::uint32_t>(da);
+    const std::uint32_t n =
+        (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 + static_cast<std::uint32_t>(da);
     out[i] = accepted ? static_cast<std::int32_t>(n) + kDayNumberOffset : 0;
   }
 }

@@ -125,6 +125,21 @@ struct Sse41 {
     return TEMPRIX_BOTH(_mm_cmpgt_epi8(spread.lo, at), _mm_cmpgt_epi8(spread.hi, at));
   }
 #undef TEMPRIX_BOTH
+  // Eight 8-byte records at p: the even words (characters 0-3) and the odd
+  // ones (4-7), four records a register.
+  [[gnu::always_inline]] static inline void load_eights(const char *p, V (&words)[3]) {
+    __m128i even[2], odd[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128 a =
+          _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32 * h)));
+      const __m128 b =
+          _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32 * h + 16)));
+      even[h] = _mm_castps_si128(_mm_shuffle_ps(a, b, 0x88));
+      odd[h] = _mm_castps_si128(_mm_shuffle_ps(a, b, 0xDD));
+    }
+    words[0] = V{even[0], even[1]};
+    words[1] = V{odd[0], odd[1]};
+  }
   // Each lane's 16 bytes as words: a 4 x 4 transpose of texts 0-3 and
   // one of texts 4-7.
   template <class At>
@@ -149,7 +164,9 @@ using Kernel = lanes::Lanes<Sse41>;
 
 }  // namespace
 
-Kernels sse41_kernels() noexcept { return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
-          &lanes::parts_from_day_numbers<Sse41>}; }
+Kernels sse41_kernels() noexcept {
+  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
+          &lanes::parts_from_day_numbers<Sse41>};
+}
 
 }  // namespace temprix::columns

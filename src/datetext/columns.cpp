@@ -4,10 +4,11 @@
 // reading, the base year) and reads every element under it, through a
 // vector kernel where one is active (column_dispatch.cpp) and the scalar
 // reader for every element the kernel leaves.
+#include "datetext/columns.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "datetext/columns.h"
 #include "datetext/datetext.h"
 
 namespace temprix {
@@ -71,8 +72,8 @@ struct PlainReader {
     return {day_number_from_text(text, settings), StrictReason::ok};
   }
   columns::LaneSettings lanes() const noexcept {
-    return {static_cast<unsigned char>(settings.order), settings.first_year - settings.first_year % 100,
-            settings.first_year % 100, 0, 0};
+    return {static_cast<unsigned char>(settings.order),
+            settings.first_year - settings.first_year % 100, settings.first_year % 100, 0, 0};
   }
   bool kernel_applies() const noexcept { return true; }
 };
@@ -97,11 +98,18 @@ constexpr std::size_t kStretch = 2048;
 const columns::Kernels *active_kernels([[maybe_unused]] columns::Kernels &storage) noexcept {
   switch (columns::active_level()) {
 #if defined(TEMPRIX_X86_KERNELS)
-    case columns::Level::sse41: storage = columns::sse41_kernels(); return &storage;
-    case columns::Level::avx2: storage = columns::avx2_kernels(); return &storage;
-    case columns::Level::avx512: storage = columns::avx512_kernels(); return &storage;
+    case columns::Level::sse41:
+      storage = columns::sse41_kernels();
+      return &storage;
+    case columns::Level::avx2:
+      storage = columns::avx2_kernels();
+      return &storage;
+    case columns::Level::avx512:
+      storage = columns::avx512_kernels();
+      return &storage;
 #endif
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -126,13 +134,11 @@ std::size_t read_texts(const char *const *texts, std::size_t count, std::int32_t
 
 // Record i: the width bytes at data + i * width, ending early at a NUL.
 template <class Reader>
-std::size_t read_records(const char *data, std::size_t width, std::size_t count,
-                         std::int32_t *out, std::uint8_t *reasons,
-                         const Reader &reader) noexcept {
+std::size_t read_records(const char *data, std::size_t width, std::size_t count, std::int32_t *out,
+                         std::uint8_t *reasons, const Reader &reader) noexcept {
   columns::Kernels storage;
   const columns::Kernels *kernels =
-      width >= columns::kShortestShape && width <= columns::kWidestRecord &&
-              reader.kernel_applies()
+      width >= columns::kShortestShape && width <= columns::kWidestRecord && reader.kernel_applies()
           ? active_kernels(storage)
           : nullptr;
   const columns::LaneSettings lanes = reader.lanes();
@@ -141,8 +147,8 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
     const std::size_t end = std::min(count, begin + kStretch);
     if (kernels != nullptr) {
       const columns::KernelTally tally =
-          kernels->fixed(data + begin * width, width, end - begin, lanes, out + begin,
-                         reasons != nullptr ? reasons + begin : nullptr);
+          kernels->fixed(data + begin * width, width, end - begin, (count - begin) * width, lanes,
+                         out + begin, reasons != nullptr ? reasons + begin : nullptr);
       if (tally.left == 0) {
         zeros += tally.zeros;
         continue;
@@ -150,8 +156,7 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
     }
     for (std::size_t i = begin; i < end; ++i) {
       if (kernels == nullptr || out[i] == kNeedsScalar) {
-        zeros += store(reader.read(BoundedText(data + i * width, width).get()), out,
-                       reasons, i);
+        zeros += store(reader.read(BoundedText(data + i * width, width).get()), out, reasons, i);
       } else {
         zeros += out[i] == 0;
       }
@@ -166,8 +171,7 @@ std::size_t read_records(const char *data, std::size_t width, std::size_t count,
 // offsets[count]; any other gives kNoText.
 template <class Reader>
 std::size_t read_column(const char *data, const std::int32_t *offsets, std::size_t count,
-                        std::int32_t *out, std::uint8_t *reasons,
-                        const Reader &reader) noexcept {
+                        std::int32_t *out, std::uint8_t *reasons, const Reader &reader) noexcept {
   if (count == 0) return 0;
   const std::int32_t low = offsets[0], high = offsets[count];
   const bool range_ok = low >= 0 && high >= low;
@@ -194,11 +198,11 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
       }
       const std::int32_t start = offsets[i], stop = offsets[i + 1];
       const bool inside = range_ok && start >= low && stop >= start && stop <= high;
-      zeros += store(inside ? reader.read(BoundedText(data + start,
-                                                      static_cast<std::size_t>(stop - start))
-                                              .get())
-                            : kNoText,
-                     out, reasons, i);
+      zeros += store(
+          inside
+              ? reader.read(BoundedText(data + start, static_cast<std::size_t>(stop - start)).get())
+              : kNoText,
+          out, reasons, i);
     }
   }
   return zeros;
@@ -214,8 +218,8 @@ std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
   return read_texts(texts, count, out, nullptr, plain_reader());
 }
 
-std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
-                                  std::size_t count, std::int32_t *out) noexcept {
+std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets, std::size_t count,
+                                  std::int32_t *out) noexcept {
   return read_column(data, offsets, count, out, nullptr, plain_reader());
 }
 
@@ -235,9 +239,8 @@ std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *o
   return read_column(data, offsets, count, out, reasons, strict_reader());
 }
 
-std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
-                                          std::size_t count, std::int32_t *out,
-                                          std::uint8_t *reasons) noexcept {
+std::size_t strict_day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
+                                          std::int32_t *out, std::uint8_t *reasons) noexcept {
   return read_records(data, width, count, out, reasons, strict_reader());
 }
 
@@ -252,15 +255,14 @@ void column_day_numbers_from_parts(const part_t *month, const part_t *day, const
   }
 }
 
-void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
-                                   part_t *day, part_t *year) noexcept {
+void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month, part_t *day,
+                                   part_t *year) noexcept {
   // The kernels write all three arrays; with one of them NULL, the
   // calendar's loop skips it.
   columns::Kernels storage;
   const columns::Kernels *kernels =
-      count != 0 && month != nullptr && day != nullptr && year != nullptr
-          ? active_kernels(storage)
-          : nullptr;
+      count != 0 && month != nullptr && day != nullptr && year != nullptr ? active_kernels(storage)
+                                                                          : nullptr;
   if (kernels != nullptr) {
     kernels->from_days(days, count, month, day, year);
   } else {

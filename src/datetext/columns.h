@@ -17,8 +17,7 @@ namespace temprix::columns {
 // portable level is what every other target runs.
 enum class Level : int { portable = 0, sse41 = 1, avx2 = 2, avx512 = 3 };
 inline constexpr int kLevelCount = 4;
-inline constexpr const char *kLevelNames[kLevelCount] = {"portable", "sse41", "avx2",
-                                                          "avx512"};
+inline constexpr const char *kLevelNames[kLevelCount] = {"portable", "sse41", "avx2", "avx512"};
 
 // The level the column functions use: chosen on the first call, from the
 // processor and the TEMPRIX_SIMD override (platform::simd_level_request),
@@ -54,11 +53,13 @@ struct KernelTally {
   std::size_t left;
 };
 
-// Records of `width` bytes at data (count of them, count * width bytes);
-// called with width in [kShortestShape, kWidestRecord].
+// Records of `width` bytes at data (count of them), of which the
+// `readable` bytes from data on (at least count * width: the rest of the
+// caller's records) may be read; called with width in [kShortestShape,
+// kWidestRecord].
 using FixedKernel = KernelTally (*)(const char *data, std::size_t width, std::size_t count,
-                                    const LaneSettings &settings, std::int32_t *out,
-                                    std::uint8_t *reasons);
+                                    std::size_t readable, const LaneSettings &settings,
+                                    std::int32_t *out, std::uint8_t *reasons);
 // Texts data[offsets[i]] .. data[offsets[i + 1] - 1] for i < count, of
 // which only the bytes data[low] .. data[high - 1] may be read; 0 <= low <=
 // high.  Elements whose offsets leave that range or decrease get
@@ -79,9 +80,9 @@ struct Kernels {
   DaysKernel from_days;
 };
 
-inline constexpr std::size_t kShortestShape = 6;          // "1/5/93"
-inline constexpr std::size_t kWidestRecord = 1u << 24;    // lane offsets fit 32 bits
-inline constexpr std::int32_t kLaneBytes = 16;            // bytes a lane loads
+inline constexpr std::size_t kShortestShape = 6;        // "1/5/93"
+inline constexpr std::size_t kWidestRecord = 1u << 24;  // lane offsets fit 32 bits
+inline constexpr std::int32_t kLaneBytes = 16;          // bytes a lane loads
 // What a lane that may not load reads in place of its text.
 alignas(16) inline constexpr char kZeroBytes[kLaneBytes] = {};
 
@@ -99,8 +100,10 @@ inline constexpr std::uint8_t kMonthLength[16] = {0,  31, 28, 31, 30, 31, 30, 31
                                                   31, 30, 31, 30, 31, 0,  0,  0};
 // Days from 1 March to the month's first (the calendar's days_before),
 // as its low and high bytes for a byte-shuffle lookup.
-inline constexpr std::uint8_t kDaysBeforeLow[16] = {0, 50, 81, 0, 31, 61, 92, 122, 153, 184, 214, 245, 19, 0, 0, 0};
-inline constexpr std::uint8_t kDaysBeforeHigh[16] = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+inline constexpr std::uint8_t kDaysBeforeLow[16] = {0,   50,  81,  0,   31, 61, 92, 122,
+                                                    153, 184, 214, 245, 19, 0,  0,  0};
+inline constexpr std::uint8_t kDaysBeforeHigh[16] = {0, 1, 1, 0, 0, 0, 0, 0,
+                                                     0, 0, 0, 0, 1, 0, 0, 0};
 
 // y / 100 as (y * 5243) >> 19, exact for y in [0, kLaneYearMax] (checked in
 // columns.cpp): the years a lane forms, a four-digit field or a two-digit one

@@ -2,10 +2,9 @@
 // and the strict reading with its reason.  Each forwards to the date-text
 // or calendar layer; they touch the state TOJUL and TODATE touch (the
 // format state, the base year).
-#include "temprix.h"
-
 #include "calendar/calendar.h"
 #include "datetext/datetext.h"
+#include "temprix.h"
 
 #if !defined(_WIN32)
 
@@ -24,8 +23,7 @@ TEMPRIX_API size_t temprix_tojul_column(const char *data, const int32_t *offsets
   return temprix::day_numbers_of_column(data, offsets, count, out);
 }
 
-TEMPRIX_API size_t temprix_tojul_fixed(const char *data, size_t width, size_t count,
-                                       int32_t *out) {
+TEMPRIX_API size_t temprix_tojul_fixed(const char *data, size_t width, size_t count, int32_t *out) {
   return temprix::day_numbers_of_records(data, width, count, out);
 }
 
@@ -60,8 +58,7 @@ TEMPRIX_API void temprix_fromjulian_array(const int32_t *days, size_t count, int
 }
 
 TEMPRIX_API int32_t temprix_tojul_strict_reason(const char *text, int *reason) {
-  const temprix::StrictReading r =
-      temprix::read_strict(text, temprix::strict_settings_for_use());
+  const temprix::StrictReading r = temprix::read_strict(text, temprix::strict_settings_for_use());
   if (reason != nullptr) *reason = static_cast<int>(r.reason);
   return r.day;
 }

@@ -103,8 +103,7 @@ inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &sca
   };
   Mismatch m;
   const auto check = [&](const char *function, const std::vector<std::int32_t> &got,
-                         std::size_t got_zeros, const std::vector<std::int32_t> &want,
-                         bool fixed) {
+                         std::size_t got_zeros, const std::vector<std::int32_t> &want, bool fixed) {
     if (m.found) return;
     for (std::size_t i = 0; i < n; ++i) {
       if (got[i] != want[i]) {
@@ -113,8 +112,8 @@ inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &sca
       }
     }
     if (got_zeros != zeros(want))
-      m = {std::string(function) + " (zero count)", 0, "",
-           static_cast<std::int32_t>(got_zeros), static_cast<std::int32_t>(zeros(want)), true};
+      m = {std::string(function) + " (zero count)", 0,   "", static_cast<std::int32_t>(got_zeros),
+           static_cast<std::int32_t>(zeros(want)),  true};
   };
   std::vector<std::int32_t> out(n, -7);
   std::vector<std::uint8_t> reasons(n, 0xEE);
@@ -138,14 +137,17 @@ inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &sca
   z = temprix_tojul_strict_fixed(l.fixed.get(), l.width, n, out.data());
   check("temprix_tojul_strict_fixed", out, z, want_strict_fixed, true);
   std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_column_reason(l.column.get(), offsets, n, out.data(),
-                                         reasons.data());
+  z = temprix_tojul_strict_column_reason(l.column.get(), offsets, n, out.data(), reasons.data());
   check("temprix_tojul_strict_column_reason", out, z, want_strict, false);
   if (!m.found) {
     for (std::size_t i = 0; i < n; ++i) {
       if (reasons[i] != want_reason[i]) {
-        m = {"temprix_tojul_strict_column_reason (reason)", i, l.texts[i], reasons[i],
-             want_reason[i], true};
+        m = {"temprix_tojul_strict_column_reason (reason)",
+             i,
+             l.texts[i],
+             reasons[i],
+             want_reason[i],
+             true};
         break;
       }
     }

@@ -1,6 +1,7 @@
 """The shared behaviour tables through the scalar functions.  Every text is
 given both as str and as its latin-1 bytes, which must read alike."""
 
+import numpy as np
 import pytest
 
 import temprix
@@ -25,6 +26,26 @@ def test_tojul(cases):
         for text in (row["text"], as_bytes(row["text"])):
             assert temprix.tojul(text) == row["expected"], (row["what"], text)
         temprix.set_base_century(19)
+
+
+def test_tojul_through_parse(cases):
+    # The same rows through the vectorised path, in the object, U and S forms.
+    for row in cases["tojul"]:
+        apply_settings(row)
+        temprix.set_base_century(row["century"])
+        text = row["text"]
+        forms = [[text], np.array([text], dtype=object)]
+        if text is not None:
+            forms += [np.array([text]), np.array([as_bytes(text)])]
+        for values in forms:
+            assert list(temprix.parse(values)) == [row["expected"]], (row["what"], values)
+        temprix.set_base_century(19)
+
+
+def test_todate_through_format(cases):
+    for row in cases["todate"]:
+        apply_settings(row)
+        assert list(temprix.format([row["day_number"]])) == [row["expected"]], row["what"]
 
 
 def test_tojul_strict_agrees_on_well_formed_rows(cases):

@@ -3,7 +3,8 @@
 // settings per call (the order letter, the format state for the strict
 // reading, the base year) and reads every element under it, through a
 // vector kernel where one is active (column_dispatch.cpp) and the scalar
-// reader for every element the kernel leaves.
+// reader for every element the kernel leaves.  Also routes the raw
+// conversions over arrays to the active kernel (they read no settings).
 #include "datetext/columns.h"
 
 #include <algorithm>

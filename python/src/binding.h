@@ -1,0 +1,83 @@
+// What the files of the extension module share: argument parsing for the
+// fast-call convention, the checked conversions from Python integers to the
+// C widths, and the reading of a Python text as the library's single-byte
+// text.  No shared state.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <cstdint>
+#include <mutex>
+#include <shared_mutex>
+
+namespace temprix_py {
+
+// Fills slots[0..n) from positional and keyword arguments of a fast call,
+// by the names in `names`.  Every slot is required.  Raises TypeError
+// naming the function and argument, as Python does, and returns false.
+bool parse_args(const char *function, const char *const *names, Py_ssize_t n,
+                PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames,
+                PyObject **slots);
+
+// An integer argument in [lo, hi]: any object with __index__ (int, bool,
+// numpy integers), not float.  TypeError names the argument when it is no
+// integer, OverflowError gives the value and the range when it does not fit.
+bool to_integer(PyObject *value, const char *function, const char *name,
+                long long lo, long long hi, long long &out);
+
+bool to_int16(PyObject *value, const char *function, const char *name, std::int16_t &out);
+bool to_int32(PyObject *value, const char *function, const char *name, std::int32_t &out);
+
+// The library reads NUL-ended single-byte text.  A str is read as latin-1:
+// code points 0 to 255 are the bytes 0 to 255, so a str and its
+// .encode("latin-1") read alike; a str holding any code point above 255
+// cannot be written in one byte a character, so it names no date.  bytes
+// are read as they are.  Either way the text ends at its first NUL, as in C.
+enum class TextKind { text, none, unreadable, wrong_type };
+
+// Points `text` at the object's bytes (owned by the object, NUL-ended) for
+// str (1-byte kind) and bytes.  None gives TextKind::none; a str with a
+// code point above 255 gives TextKind::unreadable; any other type gives
+// TextKind::wrong_type.  No Python error is set in any case, except that a
+// legacy str that fails to be made ready gives wrong_type with the error set.
+TextKind read_text(PyObject *value, const char *&text);
+
+// read_text for a scalar argument: None, str or bytes; raises TypeError
+// naming the argument for any other type.  `text` is NULL for None and for
+// unreadable text, which the C functions read as no date.
+bool text_argument(PyObject *value, const char *function, const char *name,
+                   const char *&text, TextKind &kind);
+
+// The lock between the settings functions of this module and the
+// vectorised reads: a parse that reads a column without the GIL holds it
+// shared, so every element of one call sees one state of the settings
+// (format and base century), as the column functions promise for one C
+// call.  Holders never wait for the GIL, so taking it cannot deadlock.
+std::shared_mutex &settings_lock();
+
+// Runs f (which touches no Python object) with the settings lock held
+// exclusively and the GIL released while it waits; returns f's result.
+template <class F>
+int change_settings(F f) {
+  int result = 0;
+  Py_BEGIN_ALLOW_THREADS
+  {
+    std::unique_lock lock(settings_lock());
+    result = f();
+  }
+  Py_END_ALLOW_THREADS
+  return result;
+}
+
+// A method table entry of the fast-call convention.
+#define TEMPRIX_PY_FAST(name, function, doc)                                      \
+  {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)), \
+   METH_FASTCALL | METH_KEYWORDS, PyDoc_STR(doc)}
+
+// Method tables of the files, ended by a zeroed entry.
+extern PyMethodDef scalar_methods[];
+extern PyMethodDef settings_methods[];
+extern PyMethodDef vector_methods[];
+
+}  // namespace temprix_py

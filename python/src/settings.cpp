@@ -1,0 +1,166 @@
+// The settings functions of the module: short-date pattern and separator,
+// the profile, the locale and the base century.  They write the library's
+// process-wide state (profile, format settings, base year), each under the
+// settings lock, and each takes effect at once: the format is reloaded.
+#include "binding.h"
+
+#include <temprix.h>
+
+#include <cstring>
+
+namespace temprix_py {
+namespace {
+
+// A text argument written into the profile or named to the loader: str
+// (latin-1), bytes or, where allowed, None.  Text that the library cannot
+// hold (a code point above 255, a NUL) raises ValueError.
+bool setting_text(PyObject *value, const char *function, const char *name, bool none_ok,
+                  const char *&text) {
+  TextKind kind;
+  if (!text_argument(value, function, name, text, kind)) return false;
+  if (kind == TextKind::none) {
+    if (none_ok) return true;
+    PyErr_Format(PyExc_TypeError, "%s(): argument '%s' must be str or bytes, not None",
+                 function, name);
+    return false;
+  }
+  if (kind == TextKind::unreadable) {
+    PyErr_Format(PyExc_ValueError,
+                 "%s(): argument '%s' holds a character above U+00FF; the library reads "
+                 "single-byte (latin-1) text",
+                 function, name);
+    return false;
+  }
+  const Py_ssize_t length =
+      PyBytes_Check(value) ? PyBytes_GET_SIZE(value) : PyUnicode_GET_LENGTH(value);
+  if (static_cast<std::size_t>(length) != std::strlen(text)) {
+    PyErr_Format(PyExc_ValueError, "%s(): argument '%s' holds a NUL character", function, name);
+    return false;
+  }
+  return true;
+}
+
+PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                            PyObject *kwnames) {
+  static const char *const names[] = {"pattern", "separator"};
+  PyObject *slots[2];
+  const char *pattern = nullptr, *separator = nullptr;
+  if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots) ||
+      !setting_text(slots[0], "set_short_date", "pattern", true, pattern) ||
+      !setting_text(slots[1], "set_short_date", "separator", true, separator)) {
+    return nullptr;
+  }
+  change_settings([&] {
+    temprix_profile_set("intl", "sShortDate", pattern);
+    temprix_profile_set("intl", "sDate", separator);
+    INITDATE();
+    return 0;
+  });
+  Py_RETURN_NONE;
+}
+
+// Returns None once the file is merged and the format reloaded, or the
+// loader's message (the profile then unchanged); the Python layer raises.
+PyObject *py_load_profile(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                          PyObject *kwnames) {
+  static const char *const names[] = {"path"};
+  PyObject *slot = nullptr;
+  if (!parse_args("load_profile", names, 1, args, nargs, kwnames, &slot)) return nullptr;
+  PyObject *path = nullptr;  // bytes, from str, bytes or os.PathLike
+  if (PyUnicode_FSConverter(slot, &path) == 0) return nullptr;
+  const char *path_text = PyBytes_AS_STRING(path);
+  char message[512] = "";
+  const int rc = change_settings([&] {
+    if (temprix_profile_load(path_text, message, sizeof message) != 0) return -1;
+    INITDATE();
+    return 0;
+  });
+  Py_DECREF(path);
+  if (rc == 0) Py_RETURN_NONE;
+  return PyUnicode_DecodeFSDefault(message);
+}
+
+PyObject *py_clear_profile(PyObject *, PyObject *) {
+  change_settings([] {
+    temprix_profile_clear();
+    INITDATE();
+    return 0;
+  });
+  Py_RETURN_NONE;
+}
+
+PyObject *py_use_locale(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                        PyObject *kwnames) {
+  static const char *const names[] = {"name"};
+  PyObject *slot = Py_None;
+  if (nargs + (kwnames ? PyTuple_GET_SIZE(kwnames) : 0) > 0 &&
+      !parse_args("use_locale", names, 1, args, nargs, kwnames, &slot)) {
+    return nullptr;
+  }
+  const char *name = nullptr;
+  if (!setting_text(slot, "use_locale", "name", true, name)) return nullptr;
+  const int rc = change_settings([&] {
+    if (temprix_profile_from_locale(name) != 0) return -1;
+    INITDATE();
+    return 0;
+  });
+  if (rc != 0) {
+    PyErr_Format(PyExc_ValueError,
+                 "use_locale(): locale %R is not installed or its short-date format does not "
+                 "map to a pattern (settings unchanged)",
+                 slot);
+    return nullptr;
+  }
+  Py_RETURN_NONE;
+}
+
+PyObject *py_set_base_century(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                              PyObject *kwnames) {
+  static const char *const names[] = {"century"};
+  PyObject *slot = nullptr;
+  std::int16_t century = 0;
+  if (!parse_args("set_base_century", names, 1, args, nargs, kwnames, &slot) ||
+      !to_int16(slot, "set_base_century", "century", century)) {
+    return nullptr;
+  }
+  const int previous = change_settings([&] { return SETBASEYEAR(century); });
+  if (previous < 0) {
+    PyErr_Format(PyExc_ValueError,
+                 "set_base_century(): century %d is outside 15 to 99 (nothing changed)",
+                 static_cast<int>(century));
+    return nullptr;
+  }
+  return PyLong_FromLong(previous);
+}
+
+PyObject *py_reload(PyObject *, PyObject *) {
+  change_settings([] {
+    INITDATE();
+    return 0;
+  });
+  Py_RETURN_NONE;
+}
+
+}  // namespace
+
+PyMethodDef settings_methods[] = {
+    TEMPRIX_PY_FAST("set_short_date", py_set_short_date,
+                    "set_short_date(pattern, separator)\n\nSets the profile's sShortDate and "
+                    "sDate (None removes a key: the default) and reloads the format."),
+    TEMPRIX_PY_FAST("_load_profile", py_load_profile,
+                    "_load_profile(path) -> None or the loader's message"),
+    {"clear_profile", py_clear_profile, METH_NOARGS,
+     PyDoc_STR("clear_profile()\n\nRemoves every profile key and reloads: the defaults.")},
+    TEMPRIX_PY_FAST("use_locale", py_use_locale,
+                    "use_locale(name=None)\n\nSets the short-date format from a locale's "
+                    "(None or '': the environment's) and reloads; ValueError if it cannot."),
+    TEMPRIX_PY_FAST("set_base_century", py_set_base_century,
+                    "set_base_century(century) -> int\n\nTwo-digit years then fall in "
+                    "century*100 ...; returns the previous century.  ValueError outside 15 to "
+                    "99."),
+    {"reload", py_reload, METH_NOARGS,
+     PyDoc_STR("reload()\n\nReads the format settings from the profile again (INITDATE).")},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace temprix_py

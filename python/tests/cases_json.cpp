@@ -1,0 +1,134 @@
+// Prints the shared behaviour tables of tests/cases as one JSON object, so
+// that the Python tests read the very rows the C++ tests use.  A text is a
+// JSON string whose characters U+0000 to U+00FF stand for its bytes
+// (latin-1), or null for a NULL pointer.
+#include <cases/calendar_cases.h>
+#include <cases/text_cases.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace temprix_cases;
+
+void text(const char *s) {
+  if (s == nullptr) {
+    std::fputs("null", stdout);
+    return;
+  }
+  std::putchar('"');
+  for (; *s != '\0'; ++s) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c == '"' || c == '\\') {
+      std::printf("\\%c", c);
+    } else if (c < 0x20 || c > 0x7e) {
+      std::printf("\\u%04x", static_cast<unsigned>(c));
+    } else {
+      std::putchar(c);
+    }
+  }
+  std::putchar('"');
+}
+
+void settings(const Settings &s) {
+  std::fputs("\"pattern\": ", stdout);
+  text(s.pattern);
+  std::fputs(", \"separator\": ", stdout);
+  text(s.separator);
+}
+
+// Prints `"name": [rows]`, each row an object printed by `row`.
+template <class Row, std::size_t N, class F>
+void table(const char *name, const Row (&rows)[N], F row, bool last = false) {
+  std::printf("\"%s\": [\n", name);
+  for (std::size_t i = 0; i < N; ++i) {
+    std::fputs("  {", stdout);
+    row(rows[i]);
+    std::fputs(i + 1 < N ? "},\n" : "}\n", stdout);
+  }
+  std::fputs(last ? "]\n" : "],\n", stdout);
+}
+
+}  // namespace
+
+int main() {
+  std::fputs("{\n", stdout);
+  table("strdate", kStrDate, [](const StrDateCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::printf(", \"month\": %d, \"day\": %d, \"year\": %d, \"expected\": ", c.month, c.day,
+                c.year);
+    text(c.expected);
+  });
+  table("todate", kToDate, [](const ToDateCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::printf(", \"day_number\": %ld, \"length\": %d, \"expected\": ",
+                static_cast<long>(c.day_number), c.length);
+    text(c.expected);
+  });
+  table("tojul", kToJul, [](const ToJulCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::printf(", \"century\": %d, \"expected\": %ld, \"text\": ", c.century,
+                static_cast<long>(c.expected));
+    text(c.text);
+  });
+  table("setbaseyear", kSetBaseYear, [](const SetBaseYearCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::printf(", \"century\": %d, \"expected\": %d", c.century, c.expected);
+  });
+  table("lastday", kLastDay, [](const LastDayCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::fputs(", \"text\": ", stdout);
+    text(c.text);
+    std::fputs(", \"rewritten\": ", stdout);
+    text(c.rewritten);
+    std::printf(", \"expected\": %ld", static_cast<long>(c.expected));
+  });
+  table("tojulian", kToJulian, [](const ToJulianCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::printf(", \"month\": %d, \"day\": %d, \"year\": %d, \"expected\": %ld", c.month, c.day,
+                c.year, static_cast<long>(c.expected));
+  });
+  table("fromjulian", kFromJulian, [](const FromJulianCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::printf(", \"day_number\": %ld, \"month\": %d, \"day\": %d, \"year\": %d",
+                static_cast<long>(c.day_number), c.month, c.day, c.year);
+  });
+  table("leap", kLeapYears, [](const YearCase &c) {
+    std::printf("\"year\": %d, \"leap\": %d", c.year, c.leap);
+  });
+  table("daysinmonth", kDaysInMonth, [](const DaysInMonthCase &c) {
+    std::printf("\"month\": %d, \"year\": %d, \"expected\": %d", c.month, c.year, c.expected);
+  });
+  table("dayofweek", kDayOfWeek, [](const DayNumberCase &c) {
+    std::printf("\"day_number\": %ld, \"expected\": %d", static_cast<long>(c.day_number),
+                c.expected);
+  });
+  table("yearname", kYearName, [](const DayNumberCase &c) {
+    std::printf("\"day_number\": %ld, \"expected\": %d", static_cast<long>(c.day_number),
+                c.expected);
+  });
+  table(
+      "dayname", kDayName,
+      [](const DayNameCase &c) {
+        std::printf("\"day_number\": %ld, \"expected\": ", static_cast<long>(c.day_number));
+        text(c.expected);
+      },
+      true);
+  std::fputs("}\n", stdout);
+  return 0;
+}

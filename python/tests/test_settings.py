@@ -1,0 +1,99 @@
+"""The settings functions: they change the process's one shared state and
+take effect at once; failures raise and leave the settings as they were."""
+
+import os
+
+import pytest
+
+import temprix
+
+
+def test_set_short_date_and_back():
+    temprix.set_short_date("dd.MM.yyyy", ".")
+    assert temprix.todate(150186) == "25.12.1993"
+    assert temprix.tojul("25.12.1993") == 150186
+    assert temprix.tojul_strict("25/12/1993") == 0
+    temprix.set_short_date(None, None)          # keys removed: the defaults
+    assert temprix.todate(150186) == "12/25/93"
+    temprix.set_short_date(b"yyyy-MM-dd", b"-")
+    assert temprix.todate(150186) == "1993-12-25"
+    temprix.clear_profile()
+    assert temprix.todate(150186) == "12/25/93"
+
+
+def test_a_latin1_separator_round_trips():
+    temprix.set_short_date("dd\u00b7MM\u00b7yyyy", "\u00b7")
+    assert temprix.todate(150186) == "25\u00b712\u00b71993"
+    assert temprix.tojul_strict("25\u00b712\u00b71993") == 150186
+    assert temprix.tojul_strict(b"25\xb712\xb71993") == 150186
+
+
+@pytest.mark.parametrize("pattern, separator, error", [
+    ("dd\u20acMM", "/", ValueError),     # not single-byte text
+    ("MM/dd/yy", "\x00", ValueError),    # a NUL cannot be stored
+    (12, "/", TypeError),
+])
+def test_set_short_date_rejects(pattern, separator, error):
+    temprix.set_short_date("dd.MM.yyyy", ".")
+    with pytest.raises(error):
+        temprix.set_short_date(pattern, separator)
+    assert temprix.todate(150186) == "25.12.1993"
+
+
+def test_load_profile(tmp_path):
+    good = tmp_path / "good.ini"
+    good.write_text("; day first\n[intl]\nsShortDate = dd/MM/yyyy\nsDate=/\n")
+    temprix.load_profile(good)                        # os.PathLike
+    assert temprix.todate(150186) == "25/12/1993"
+    temprix.clear_profile()
+    temprix.load_profile(os.fsencode(str(good)))      # bytes
+    assert temprix.todate(150186) == "25/12/1993"
+
+
+def test_load_profile_errors_leave_the_profile(tmp_path):
+    temprix.set_short_date("yyyy-MM-dd", "-")
+    bad = tmp_path / "bad.ini"
+    bad.write_text("[intl]\nsShortDate=dd.MM.yy\nsShortDate dd\n")
+    with pytest.raises(ValueError) as raised:
+        temprix.load_profile(str(bad))
+    assert str(raised.value) == f"{bad}:3: expected key=value or [section]"
+    missing = tmp_path / "missing.ini"
+    with pytest.raises(FileNotFoundError) as raised:
+        temprix.load_profile(missing)
+    assert raised.value.errno == 2
+    assert raised.value.strerror == f"{missing}: No such file or directory"
+    with pytest.raises(IsADirectoryError):
+        temprix.load_profile(tmp_path)
+    temprix.reload()
+    assert temprix.todate(150186) == "1993-12-25"
+
+
+def test_reload_picks_up_nothing_new_without_a_change():
+    temprix.set_short_date("dd.MM.yyyy", ".")
+    temprix.reload()
+    assert temprix.todate(150186) == "25.12.1993"
+
+
+def test_use_locale():
+    temprix.use_locale("de_DE.UTF-8")
+    assert temprix.todate(150186) == "25.12.1993"
+    temprix.use_locale("C")
+    assert temprix.todate(150186) == "12/25/93"
+    temprix.set_short_date("yyyy-MM-dd", "-")
+    with pytest.raises(ValueError, match="'xx_NOPE' is not installed"):
+        temprix.use_locale("xx_NOPE")
+    with pytest.raises(ValueError):
+        temprix.use_locale("ja_JP.UTF-8")     # a multi-byte format
+    assert temprix.todate(150186) == "1993-12-25"
+
+
+def test_base_century_returns_the_previous_one():
+    assert temprix.set_base_century(20) == 19
+    assert temprix.tojul("12/25/05") == 154569
+    assert temprix.set_base_century(15) == 20
+    assert temprix.tojul("12/25/93") == 4089
+    with pytest.raises(OverflowError):
+        temprix.set_base_century(2**15)
+    with pytest.raises(TypeError, match="'century' must be an integer"):
+        temprix.set_base_century("20")
+    assert temprix.set_base_century(19) == 15

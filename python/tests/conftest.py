@@ -1,5 +1,5 @@
 """Fixtures of the Python tests: the shared behaviour tables of tests/cases
-(printed as JSON by cases_json.cpp, so that no row is copied here), and the
+(printed as JSON by tests/cases/cases_json.cpp, so that no row is copied here), and the
 library's process-wide settings put back to the defaults around each test.
 
 TEMPRIX_CASES_JSON names the built table printer (the CMake test sets it);
@@ -36,7 +36,7 @@ def _table_printer(tmp_dir):
     program = os.path.join(tmp_dir, "cases_json")
     subprocess.check_call([os.environ.get("CXX", "c++"), "-std=c++20", "-O0",
                            "-I", os.path.join(ROOT, "tests"),
-                           os.path.join(HERE, "cases_json.cpp"), "-o", program])
+                           os.path.join(ROOT, "tests", "cases", "cases_json.cpp"), "-o", program])
     return program
 
 

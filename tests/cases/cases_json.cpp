@@ -1,9 +1,11 @@
 // Prints the shared behaviour tables of tests/cases as one JSON object, so
-// that the Python tests read the very rows the C++ tests use.  A text is a
-// JSON string whose characters U+0000 to U+00FF stand for its bytes
-// (latin-1), or null for a NULL pointer.
+// that the tests in other languages (the Python package, the SQLite
+// extension) read the very rows the C++ tests use instead of copying them.
+// A text is a JSON string whose characters U+0000 to U+00FF stand for its
+// bytes (latin-1), or null for a NULL pointer.  Touches no state.
 #include <cases/calendar_cases.h>
 #include <cases/text_cases.h>
+#include <cases/window_cases.h>
 
 #include <cstdio>
 
@@ -76,9 +78,23 @@ int main() {
     text(c.what);
     std::fputs(", ", stdout);
     settings(c.settings);
-    std::printf(", \"century\": %d, \"expected\": %ld, \"text\": ", c.century,
+    std::printf(", \"century\": %d, \"first_year\": %d, \"expected\": %ld, \"text\": ",
+                c.century, c.century * 100, static_cast<long>(c.expected));
+    text(c.text);
+  });
+  table("window_tojul", kWindowToJul, [](const WindowToJulCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::printf(", \"first_year\": %d, \"expected\": %ld, \"text\": ", c.first_year,
                 static_cast<long>(c.expected));
     text(c.text);
+  });
+  table("set_window", kSetWindow, [](const SetWindowCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::printf(", \"first_year\": %d, \"expected\": %d", c.first_year, c.expected);
   });
   table("setbaseyear", kSetBaseYear, [](const SetBaseYearCase &c) {
     std::fputs("\"what\": ", stdout);
@@ -94,7 +110,17 @@ int main() {
     text(c.text);
     std::fputs(", \"rewritten\": ", stdout);
     text(c.rewritten);
-    std::printf(", \"expected\": %ld", static_cast<long>(c.expected));
+    std::printf(", \"first_year\": 1900, \"expected\": %ld", static_cast<long>(c.expected));
+  });
+  table("window_lastday", kWindowLastDay, [](const WindowLastDayCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", \"pattern\": null, \"separator\": null, \"text\": ", stdout);
+    text(c.text);
+    std::fputs(", \"rewritten\": ", stdout);
+    text(c.rewritten);
+    std::printf(", \"first_year\": %d, \"expected\": %ld", c.first_year,
+                static_cast<long>(c.expected));
   });
   table("tojulian", kToJulian, [](const ToJulianCase &c) {
     std::fputs("\"what\": ", stdout);

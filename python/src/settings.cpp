@@ -133,6 +133,31 @@ PyObject *py_set_base_century(PyObject *, PyObject *const *args, Py_ssize_t narg
   return PyLong_FromLong(previous);
 }
 
+PyObject *py_set_year_window(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                             PyObject *kwnames) {
+  static const char *const names[] = {"first_year"};
+  PyObject *slot = nullptr;
+  std::int16_t first_year = 0;
+  if (!parse_args("set_year_window", names, 1, args, nargs, kwnames, &slot) ||
+      !to_int16(slot, "set_year_window", "first_year", first_year)) {
+    return nullptr;
+  }
+  int previous = 0;
+  const int rc = change_settings([&] {
+    previous = temprix_year_window();
+    return temprix_set_year_window(first_year);
+  });
+  if (rc != 0) {
+    PyErr_Format(PyExc_ValueError,
+                 "set_year_window(): first year %d is outside 1500 to 9900 (nothing changed)",
+                 static_cast<int>(first_year));
+    return nullptr;
+  }
+  return PyLong_FromLong(previous);
+}
+
+PyObject *py_year_window(PyObject *, PyObject *) { return PyLong_FromLong(temprix_year_window()); }
+
 PyObject *py_reload(PyObject *, PyObject *) {
   change_settings([] {
     INITDATE();
@@ -158,6 +183,13 @@ PyMethodDef settings_methods[] = {
                     "set_base_century(century) -> int\n\nTwo-digit years then fall in "
                     "century*100 ...; returns the previous century.  ValueError outside 15 to "
                     "99."),
+    TEMPRIX_PY_FAST("set_year_window", py_set_year_window,
+                    "set_year_window(first_year) -> int\n\nA two-digit year v then means the "
+                    "year of first_year ... first_year + 99 that is v modulo 100; returns the "
+                    "previous window's first year.  ValueError outside 1500 to 9900."),
+    {"year_window", py_year_window, METH_NOARGS,
+     PyDoc_STR("year_window() -> int\n\nThe first year of the two-digit-year window (1900 "
+               "at load).")},
     {"reload", py_reload, METH_NOARGS,
      PyDoc_STR("reload()\n\nReads the format settings from the profile again (INITDATE).")},
     {nullptr, nullptr, 0, nullptr},

@@ -12,7 +12,7 @@ str holding a code point above 255 names no date (0).  bytes are read as
 they are.  Text ends at its first NUL, as in C.
 
 Settings (set_short_date, load_profile, clear_profile, use_locale,
-set_base_century, reload) are process-wide, as in C: they change the
+set_base_century, set_year_window, reload) are process-wide, as in C: they change the
 results of every thread of this process, and of no other process (on a
 Dask cluster, set them in every worker).
 """
@@ -37,6 +37,7 @@ from ._native import (
     reload,
     set_base_century,
     set_short_date,
+    set_year_window,
     to_parts,
     todate,
     tojul,
@@ -44,6 +45,7 @@ from ._native import (
     use_locale,
     weekday,
     year_of,
+    year_window,
 )
 
 __all__ = [
@@ -52,7 +54,7 @@ __all__ = [
     "is_leap_year", "days_in_month", "weekday", "day_name", "year_of",
     "last_day_of_month",
     "set_short_date", "load_profile", "clear_profile", "use_locale",
-    "set_base_century", "reload",
+    "set_base_century", "set_year_window", "year_window", "reload",
     "parse", "format", "to_datetime64", "from_datetime64",
 ]
 

@@ -15,6 +15,7 @@ def as_bytes(text):
 def test_tables_are_read(cases):
     # A printer that lost a table would make the tests below pass vacuously.
     for name in ("strdate", "todate", "tojul", "setbaseyear", "lastday", "tojulian",
+                 "window_tojul", "window_lastday", "set_window",
                  "fromjulian", "leap", "daysinmonth", "dayofweek", "yearname", "dayname"):
         assert cases[name], name
 
@@ -111,3 +112,30 @@ def test_calendar(cases):
         assert temprix.year_of(row["day_number"]) == row["expected"], row
     for row in cases["dayname"]:
         assert temprix.day_name(row["day_number"]) == row["expected"], row
+
+
+def test_year_window(cases):
+    # The window rows, scalar and vectorised, and the window setter's own.
+    for row in cases["window_tojul"]:
+        apply_settings(row)
+        temprix.set_year_window(row["first_year"])
+        text = row["text"]
+        assert temprix.tojul(text) == row["expected"], row["what"]
+        assert list(temprix.parse([text, as_bytes(text)])) == [row["expected"]] * 2, row["what"]
+        temprix.set_base_century(19)
+    for row in cases["window_lastday"]:
+        apply_settings(row)
+        temprix.set_year_window(row["first_year"])
+        assert temprix.last_day_of_month(row["text"]) == (row["rewritten"], row["expected"]), \
+            row["what"]
+        temprix.set_base_century(19)
+    for row in cases["set_window"]:
+        before = temprix.year_window()
+        if row["expected"] == 0:
+            assert temprix.set_year_window(row["first_year"]) == before, row["what"]
+            assert temprix.year_window() == row["first_year"], row["what"]
+        else:
+            with pytest.raises(ValueError):
+                temprix.set_year_window(row["first_year"])
+            assert temprix.year_window() == before, row["what"]
+        temprix.set_base_century(19)

@@ -236,6 +236,17 @@ TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_i
  *   temprix_tojul_strict("2/30/93")     == 0       (TOJUL: 0) */
 TEMPRIX_API int32_t temprix_tojul_strict(const char *text);
 
+/* Prints a day number as TODATE would if sShortDate were `pattern` and
+ * sDate `separator` (cut to 11 and 1 characters, as the profile read cuts
+ * them; NULL gives the defaults "MM/dd/yy" and "/"), without reading or
+ * changing the shared settings.  Returns the characters written, not
+ * counting the NUL; the buffer needs TEMPRIX_DATE_TEXT_MAX.
+ *   temprix_todate_as(buf, 150186, "dd.MM.yyyy", ".") == 10  buf = "25.12.1993"
+ * A day number outside [0, TEMPRIX_LAST_DAY] stores "" and returns 0; a
+ * NULL buffer writes nothing and returns 0. */
+TEMPRIX_API int16_t temprix_todate_as(char *buffer, int32_t day_number,
+                                      const char *pattern, const char *separator);
+
 #endif /* !_WIN32 */
 
 #ifdef __cplusplus

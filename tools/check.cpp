@@ -7,52 +7,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstring>
 #include <string>
 
 #include "block_io.h"
 #include "cli.h"
+#include "output_format.h"
 #include "quote.h"
 #include "temprix.h"
+#include "trim.h"
 
 namespace temprix_cli {
 namespace {
-
-// The decimal digits of 0 to 99, two by two: a number is written a pair
-// at a time, which halves the chain of dependent divisions per result.
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The two digits of 0 to 99 as one 16-bit load from kPairs.
-inline std::uint64_t pair(std::uint32_t n) noexcept {
-  std::uint16_t two;
-  std::memcpy(&two, kPairs + 2 * n, 2);
-  return two;
-}
-
-// Writes the decimal digits of a day number n (0 to 11390164, so at most 8
-// digits) and returns their count; stores 8 bytes in all, the ones after
-// the digits being scratch.  Two independent halves of 4 digits in 32-bit
-// arithmetic keep the chain of dependent divisions short, and the digits
-// are assembled in a register: building them in memory and reading them
-// back at another offset would stall on store forwarding.
-inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
-  static_assert(std::endian::native == std::endian::little,
-                "the digits are assembled first byte lowest");
-  const std::uint32_t high = n / 10000;        // [0, 1139]
-  const std::uint32_t low = n - high * 10000;  // [0, 9999]
-  const std::uint64_t digits = pair(high / 100) | pair(high % 100) << 16 |
-                               pair(low / 100) << 32 | pair(low % 100) << 48;
-  const std::size_t length =
-      n < 10000 ? (n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4))
-                : (n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8));
-  const std::uint64_t shifted = digits >> (8 * (8 - length));  // drops leading zeros
-  std::memcpy(out, &shifted, 8);
-  return length;
-}
 
 // Writes the decimal digits of n and returns their count (at most 20); for
 // the line numbers of diagnostics.
@@ -72,7 +38,7 @@ constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 class Checker {
  public:
   explicit Checker(const Options &o)
-      : print_(o.print), quiet_(o.quiet), strict_(o.strict), out_(STDOUT_FILENO),
+      : results_(o), quiet_(o.quiet), strict_(o.strict), trim_(o.trim), out_(STDOUT_FILENO),
         err_(STDERR_FILENO), out_to_terminal_(isatty(STDOUT_FILENO) == 1),
         err_to_terminal_(isatty(STDERR_FILENO) == 1) {
     // A date in the current form, for the malformed-line diagnostic; none
@@ -115,6 +81,10 @@ class Checker {
 
  private:
   void on_line(char *text, std::size_t length, long line) {
+    if (trim_) {  // before either reading, strict included
+      trim_blanks(text, length);
+      text[length] = '\0';
+    }
     std::int32_t n;
     if (strict_) {
       // A NUL byte would hide the rest of the line from the library.
@@ -141,21 +111,11 @@ class Checker {
   }
 
   void put_result(std::int32_t n) {
-    if (print_ == PrintMode::number) {
-      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
-      const auto day = static_cast<std::uint32_t>(n < 0 ? 0 : n);
-      char *p = out_.reserve(9);
-      const std::size_t k = put_day_number(p, day);
-      p[k] = '\n';
-      out_.commit(k + 1);
-    } else {
-      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
-      // which the line end replaces.
-      char *p = out_.reserve(TEMPRIX_DATE_TEXT_MAX);
-      const std::size_t k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
-      p[k] = '\n';
-      out_.commit(k + 1);
-    }
+    // The result's bytes and scratch after them; the line end follows.
+    char *p = out_.reserve(ResultWriter::kRoom + 1);
+    const std::size_t k = results_.put_result(p, n);
+    p[k] = '\n';
+    out_.commit(k + 1);
     if (out_to_terminal_) out_.flush();
   }
 
@@ -226,8 +186,8 @@ class Checker {
     if (err_to_terminal_) err_.flush();
   }
 
-  PrintMode print_;
-  bool quiet_, strict_;
+  ResultWriter results_;
+  bool quiet_, strict_, trim_;
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
   LineReader reader_;

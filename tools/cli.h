@@ -22,7 +22,9 @@ struct Failure {
   bool usage = false;
 };
 
-enum class PrintMode { number, text };
+// What a result is written as: the day number, the date text in the
+// current settings, ISO 8601, or a pattern of --print (output_format.h).
+enum class PrintMode { number, text, iso, pattern };
 
 struct Options {
   std::string command;  // empty with --help or --version
@@ -36,6 +38,17 @@ struct Options {
   PrintMode print = PrintMode::number;
   bool quiet = false;
   bool strict = false;
+
+  // --print PATTERN and --print-sep (check, todate, lastday); --trim.
+  std::string print_pattern, print_sep;
+  bool trim = false;
+
+  // check --csv: the columns to convert, by header name or 1-based number,
+  // and the reader's delimiter and header line.
+  bool csv = false;
+  std::vector<std::string> columns;
+  char delimiter = ',';
+  bool no_header = false;
 
   bool help = false;
   bool version = false;
@@ -70,6 +83,9 @@ int run_info(const Options &options, const DayNames &names);
 
 // The streaming check of lines from files or standard input.
 int run_check(const Options &options);
+
+// check --csv: the chosen columns of CSV records (csv_check.cpp).
+int run_csv_check(const Options &options);
 
 // Text for a diagnostic: in double quotes, with '"', '\\' and control
 // characters escaped; bytes of 128 and up are copied.

@@ -1,0 +1,368 @@
+// check --csv: reads CSV records from files or standard input, converts
+// the chosen columns and writes the records back with only those fields
+// replaced; every other byte, quoting included, is copied.  A record that
+// cannot be read for sure (too few fields, an unterminated quote, text
+// after a closing quote, longer than kMaxRecord) is copied unchanged and
+// reported.  Reads the library's settings (TOJUL, the strict reading).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "block_io.h"
+#include "cli.h"
+#include "csv_reader.h"
+#include "output_format.h"
+#include "quote.h"
+#include "temprix.h"
+#include "trim.h"
+
+namespace temprix_cli {
+namespace {
+
+// A chosen column: its 0-based index in the record and how diagnostics
+// name it (column "born", or column 3).
+struct Column {
+  std::size_t index;
+  std::string label;
+};
+
+bool all_digits(const std::string &s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A field's value: the bytes of an unquoted field, or those between the
+// quotes of a quoted one with each "" made one quote.
+void unquote(const CsvSpan &span, std::string &into) {
+  into.clear();
+  if (!span.quoted) {
+    into.append(span.begin, span.end);
+    return;
+  }
+  const char *p = span.begin + 1;
+  // An unterminated field has no closing quote; a closed one ends in one.
+  const char *end = span.end;
+  if (end > p && end[-1] == '"') --end;
+  while (p < end) {
+    const char c = *p++;
+    into.push_back(c);
+    if (c == '"' && p < end && *p == '"') ++p;
+  }
+}
+
+class CsvChecker {
+ public:
+  explicit CsvChecker(const Options &o)
+      : o_(o), results_(o), reader_(o.delimiter), out_(STDOUT_FILENO), err_(STDERR_FILENO),
+        out_to_terminal_(isatty(STDOUT_FILENO) == 1),
+        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
+    char example[TEMPRIX_DATE_TEXT_MAX];
+    TODATE(example, 150186);  // 25 December 1993
+    if (temprix_tojul_strict(example) != 0) example_ = example;
+  }
+
+  // Checks one input; returns 0, the errno of a failed read, or -1 when a
+  // column is not in its header (reported already).
+  int check(int fd, const std::string &name) {
+    name_ = name;
+    columns_.clear();
+    missing_column_ = false;
+    if (o_.no_header) {
+      choose_by_number();
+      if (!distinct_columns(1)) return -1;
+      reader_.needed = columns_.back().index + 1;
+    } else {
+      reader_.needed = SIZE_MAX;  // the header: every field
+    }
+    bool header = !o_.no_header;
+    const int error = reader_.read(
+        fd,
+        [&](const CsvRecord &record) {
+          if (missing_column_) return false;
+          if (header) {
+            header = false;
+            return on_header(record);
+          }
+          on_record(record);
+          return true;
+        },
+        [&](long line) {
+          failed_ = true;
+          header = false;  // a header too long to hold names no columns
+          if (!o_.no_header && columns_.empty()) {
+            diagnostic(line, "the header is longer than " + std::to_string(kMaxRecord) +
+                                 " bytes");
+            missing_column_ = true;
+            return;
+          }
+          diagnostic(line, "record is longer than " + std::to_string(kMaxRecord) +
+                               " bytes; copied unchanged");
+        },
+        [&](const char *bytes, std::size_t n) {
+          if (!o_.quiet && !missing_column_) out_.put(bytes, n);
+        });
+    if (error == 0 && missing_column_) return -1;
+    return error;
+  }
+
+  void input_error(const std::string &name, const char *reason) {
+    const std::string message = "temprix: " + name + ": " + reason + "\n";
+    err_.put(message.data(), message.size());
+    if (err_to_terminal_) err_.flush();
+  }
+
+  bool any_failed() const noexcept { return failed_; }
+  void flush() {
+    out_.flush();
+    err_.flush();
+  }
+  void flush_diagnostics_quietly() noexcept {
+    try {
+      err_.flush();
+    } catch (...) {
+    }
+  }
+
+ private:
+  void choose_by_number() {
+    for (const std::string &c : o_.columns)
+      columns_.push_back({std::stoul(c) - 1, "column " + c});
+    sort_columns();
+  }
+  // Two --column options may name one column ("born" and 3, or 3 and 03).
+  bool distinct_columns(long line) {
+    for (std::size_t i = 1; i < columns_.size(); ++i)
+      if (columns_[i].index == columns_[i - 1].index) {
+        diagnostic(line, columns_[i - 1].label + " and " + columns_[i].label +
+                             " are the same column");
+        missing_column_ = true;
+        return false;
+      }
+    return true;
+  }
+  void sort_columns() {
+    std::sort(columns_.begin(), columns_.end(),
+              [](const Column &a, const Column &b) { return a.index < b.index; });
+  }
+
+  // The header: copied as it is; names the columns given by name.  A
+  // column given by number is a number even with a header.
+  bool on_header(const CsvRecord &record) {
+    std::vector<std::string> names(std::min(record.fields, std::size_t{1} << 20));
+    for (std::size_t i = 0; i < names.size(); ++i) unquote(record.span[i], names[i]);
+    for (const std::string &c : o_.columns) {
+      if (all_digits(c)) {
+        columns_.push_back({std::stoul(c) - 1, "column " + c});
+        continue;
+      }
+      const auto at = std::find(names.begin(), names.end(), c);
+      if (at == names.end()) {
+        diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
+        missing_column_ = true;
+        return false;
+      }
+      if (std::find(at + 1, names.end(), c) != names.end()) {
+        diagnostic(record.line,
+                   "column " + quoted(c.data(), c.size()) + " appears more than once in the header");
+        missing_column_ = true;
+        return false;
+      }
+      columns_.push_back({static_cast<std::size_t>(at - names.begin()),
+                          "column " + quoted(c.data(), c.size())});
+    }
+    sort_columns();
+    if (!distinct_columns(record.line)) return false;
+    if (record.status != CsvStatus::ok) {
+      report_status(record);
+    }
+    reader_.needed = columns_.back().index + 1;
+    copy(record.begin, record.end);
+    return true;
+  }
+
+  void on_record(const CsvRecord &record) {
+    if (record.status != CsvStatus::ok) [[unlikely]] {
+      report_status(record);
+      copy(record.begin, record.end);
+      return;
+    }
+    if (record.fields <= columns_.back().index) [[unlikely]] {
+      for (const Column &c : columns_)
+        if (c.index >= record.fields) {
+          failed_ = true;
+          diagnostic(record.line, c.label + " is missing: the record has " +
+                                      std::to_string(record.fields) +
+                                      (record.fields == 1 ? " field" : " fields"));
+          break;
+        }
+      copy(record.begin, record.end);
+      return;
+    }
+    const char *cursor = record.begin;
+    for (const Column &c : columns_) {
+      const CsvSpan &span = record.span[c.index];
+      const std::int32_t n = convert(span, record.line, c);
+      if (o_.quiet) continue;
+      copy(cursor, span.begin);
+      put_field(span.quoted, n);
+      cursor = span.end;
+    }
+    copy(cursor, record.end);
+    if (out_to_terminal_) out_.flush();
+  }
+
+  // The day number of a field's value (0: no date), with its diagnostic.
+  std::int32_t convert(const CsvSpan &span, long line, const Column &column) {
+    const char *text;
+    std::size_t length;
+    if (!span.quoted) {
+      text = span.begin;
+      length = static_cast<std::size_t>(span.end - span.begin);
+      value_.assign(text, length);  // NUL-ended for the library
+    } else {
+      unquote(span, value_);
+    }
+    text = value_.data();
+    length = value_.size();
+    if (o_.trim) trim_blanks(text, length);
+    char *const mutable_text = value_.data() + (text - value_.data());
+    mutable_text[length] = '\0';
+    std::int32_t n;
+    if (o_.strict)
+      n = std::memchr(text, '\0', length) != nullptr ? 0 : temprix_tojul_strict(text);
+    else
+      n = TOJUL(text);
+    if (n == 0) [[unlikely]]
+      report_date(text, length, line, column);
+    return n;
+  }
+
+  // The replacement of a field: quoted if the field was, or if the text
+  // holds the delimiter, a quote or a line break (a pattern may).
+  void put_field(bool was_quoted, std::int32_t n) {
+    char text[ResultWriter::kRoom];
+    const std::size_t k = results_.put_result(text, n);
+    bool quote = was_quoted;
+    for (std::size_t i = 0; i < k && !quote; ++i)
+      quote = text[i] == o_.delimiter || text[i] == '"' || text[i] == '\n' || text[i] == '\r';
+    if (!quote) {
+      out_.put(text, k);
+      return;
+    }
+    out_.put('"');
+    for (std::size_t i = 0; i < k; ++i) {
+      if (text[i] == '"') out_.put('"');
+      out_.put(text[i]);
+    }
+    out_.put('"');
+  }
+
+  void copy(const char *from, const char *to) {
+    if (!o_.quiet) out_.put(from, static_cast<std::size_t>(to - from));
+  }
+
+  [[gnu::noinline]] void report_status(const CsvRecord &record) {
+    failed_ = true;
+    const std::string field = "field " + std::to_string(record.bad_field + 1);
+    if (record.status == CsvStatus::unterminated_quote)
+      diagnostic(record.line, field + ": unterminated quote; the record runs to the end of the "
+                              "input and is copied unchanged");
+    else
+      diagnostic(record.line, field + ": text after the closing quote; record copied unchanged");
+  }
+
+  [[gnu::noinline]] void report_date(const char *text, std::size_t length, long line,
+                                     const Column &column) {
+    failed_ = true;
+    std::string message = column.label + ": " + quoted(text, length);
+    if (o_.strict && !example_.empty() && !has_digit_runs_of(text, length)) {
+      message += " is malformed (expected a date such as " + example_ + ")";
+    } else {
+      message += " is not a valid date";
+    }
+    diagnostic(line, message);
+  }
+
+  // Whether text refused by the strict reading has its form, i.e. names an
+  // impossible date: its digit runs replaced by runs of the same length
+  // that name a real date wherever they stand (1 or 12 for a month or a
+  // day, 1901, 1912, 1700, 1700 or 10000 for a year of 1 to 5 digits,
+  // under century 19), the strict reading accepts it exactly when the text
+  // had the form.
+  bool has_digit_runs_of(const char *text, std::size_t length) {
+    if (std::memchr(text, '\0', length) != nullptr) return false;
+    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
+    std::string probe(text, length);
+    for (std::size_t i = 0; i < length;) {
+      if (text[i] < '0' || text[i] > '9') {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < length && text[j] >= '0' && text[j] <= '9') ++j;
+      if (j - i > 5) return false;
+      probe.replace(i, j - i, kRun[j - i - 1]);
+      i = j;
+    }
+    const std::int16_t century = SETBASEYEAR(19);
+    const bool accepted = temprix_tojul_strict(probe.c_str()) != 0;
+    SETBASEYEAR(century);
+    return accepted;
+  }
+
+  void diagnostic(long line, const std::string &what) {
+    const std::string message = name_ + ":" + std::to_string(line) + ": " + what + "\n";
+    err_.put(message.data(), message.size());
+    if (err_to_terminal_) err_.flush();
+  }
+
+  const Options &o_;
+  ResultWriter results_;
+  CsvReader reader_;
+  BlockWriter out_, err_;
+  bool out_to_terminal_, err_to_terminal_;
+  std::vector<Column> columns_;  // ascending index, no two alike
+  std::string value_;            // the current field's value, NUL-ended
+  std::string example_;
+  std::string name_;
+  bool missing_column_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int run_csv_check(const Options &o) {
+  CsvChecker checker(o);
+  std::vector<std::string> inputs = o.operands;
+  if (inputs.empty()) inputs.emplace_back("-");
+  bool unusable = false;
+  try {
+    for (const std::string &path : inputs) {
+      const bool is_stdin = path == "-";
+      const std::string name = is_stdin ? "(standard input)" : path;
+      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        checker.input_error(path, std::strerror(errno));
+        unusable = true;
+        continue;
+      }
+      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
+      const int error = checker.check(fd, name);
+      if (error > 0) checker.input_error(name, std::strerror(error));
+      if (error != 0) unusable = true;
+      if (!is_stdin) ::close(fd);
+    }
+    checker.flush();
+  } catch (const Failure &) {
+    checker.flush_diagnostics_quietly();
+    throw;
+  }
+  if (unusable) return kExitError;
+  return checker.any_failed() ? kExitNoDate : kExitOk;
+}
+
+}  // namespace temprix_cli

@@ -145,7 +145,7 @@ class CsvChecker {
     return true;
   }
   void sort_columns() {
-    std::sort(columns_.begin(), columns_.end(),
+    std::stable_sort(columns_.begin(), columns_.end(),
               [](const Column &a, const Column &b) { return a.index < b.index; });
   }
 

@@ -122,7 +122,14 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
       CsvRecord record;
       if (parse(b + begin, b + end, eof, skip, record) == Parsed::incomplete) break;
       first = false;
-      if (!on_record(static_cast<const CsvRecord &>(record))) return 0;
+      const auto length = static_cast<std::size_t>(record.end - record.begin);
+      if (length > kMaxRecord) [[unlikely]] {
+        // Complete, but beyond the limit: the same as one still growing.
+        on_overlong(record.line);
+        on_raw(record.begin, length);
+      } else if (!on_record(static_cast<const CsvRecord &>(record))) {
+        return 0;
+      }
       begin = static_cast<std::size_t>(record.end - b);
     }
     if (eof) return 0;  // at the end every record is complete

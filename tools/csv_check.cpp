@@ -54,10 +54,21 @@ void unquote(const CsvSpan &span, std::string &into) {
   }
 }
 
+// Whether a result of --print can hold the delimiter, a quote or a line
+// break, and so may need quoting: day numbers are digits, ISO dates
+// digits, '-' and '+'; text and patterns hold any separator.
+bool may_need_quotes(const Options &o) {
+  const bool digit = o.delimiter >= '0' && o.delimiter <= '9';
+  if (o.print == PrintMode::number) return digit;
+  if (o.print == PrintMode::iso) return digit || o.delimiter == '-' || o.delimiter == '+';
+  return true;
+}
+
 class CsvChecker {
  public:
   explicit CsvChecker(const Options &o)
-      : o_(o), results_(o), reader_(o.delimiter), out_(STDOUT_FILENO), err_(STDERR_FILENO),
+      : o_(o), results_(o), may_need_quotes_(may_need_quotes(o)), reader_(o.delimiter),
+        out_(STDOUT_FILENO), err_(STDERR_FILENO),
         out_to_terminal_(isatty(STDOUT_FILENO) == 1),
         err_to_terminal_(isatty(STDERR_FILENO) == 1) {
     char example[TEMPRIX_DATE_TEXT_MAX];
@@ -202,35 +213,67 @@ class CsvChecker {
       copy(record.begin, record.end);
       return;
     }
+    if (o_.quiet) {
+      for (const Column &c : columns_) convert(record.span[c.index], record.line, c);
+      return;
+    }
+    // Room for the record and each replacement, quoted, every quote doubled.
+    const auto length = static_cast<std::size_t>(record.end - record.begin);
+    const std::size_t room = length + columns_.size() * (2 * ResultWriter::kRoom + 2);
+    if (room > BlockWriter::kCapacity) [[unlikely]] {
+      put_long_record(record);
+      return;
+    }
+    char *const start = out_.reserve(room);
+    char *o = start;
     const char *cursor = record.begin;
     for (const Column &c : columns_) {
       const CsvSpan &span = record.span[c.index];
       const std::int32_t n = convert(span, record.line, c);
-      if (o_.quiet) continue;
-      copy(cursor, span.begin);
-      put_field(span.quoted, n);
+      const auto before = static_cast<std::size_t>(span.begin - cursor);
+      std::memcpy(o, cursor, before);
+      o += before;
+      o += put_field(o, span.quoted, n);
       cursor = span.end;
     }
-    copy(cursor, record.end);
+    const auto after = static_cast<std::size_t>(record.end - cursor);
+    std::memcpy(o, cursor, after);
+    out_.commit(static_cast<std::size_t>(o + after - start));
     if (out_to_terminal_) out_.flush();
   }
 
+  // A record too long for one reservation of the writer, piece by piece.
+  [[gnu::noinline]] void put_long_record(const CsvRecord &record) {
+    const char *cursor = record.begin;
+    char field[2 * ResultWriter::kRoom + 2];
+    for (const Column &c : columns_) {
+      const CsvSpan &span = record.span[c.index];
+      const std::int32_t n = convert(span, record.line, c);
+      copy(cursor, span.begin);
+      out_.put(field, put_field(field, span.quoted, n));
+      cursor = span.end;
+    }
+    copy(cursor, record.end);
+  }
+
   // The day number of a field's value (0: no date), with its diagnostic.
+  // An unquoted value is read where it lies: the byte after it (a
+  // delimiter, a line end or the reader's sentinel, in the reader's
+  // writable buffer) is a NUL for the call and then put back.
   std::int32_t convert(const CsvSpan &span, long line, const Column &column) {
-    const char *text;
+    char *text;
     std::size_t length;
     if (!span.quoted) {
-      text = span.begin;
+      text = const_cast<char *>(span.begin);
       length = static_cast<std::size_t>(span.end - span.begin);
-      value_.assign(text, length);  // NUL-ended for the library
     } else {
       unquote(span, value_);
+      text = value_.data();
+      length = value_.size();
     }
-    text = value_.data();
-    length = value_.size();
     if (o_.trim) trim_blanks(text, length);
-    char *const mutable_text = value_.data() + (text - value_.data());
-    mutable_text[length] = '\0';
+    const char saved = text[length];
+    text[length] = '\0';
     std::int32_t n;
     if (o_.strict)
       n = std::memchr(text, '\0', length) != nullptr ? 0 : temprix_tojul_strict(text);
@@ -238,27 +281,37 @@ class CsvChecker {
       n = TOJUL(text);
     if (n == 0) [[unlikely]]
       report_date(text, length, line, column);
+    text[length] = saved;
     return n;
   }
 
-  // The replacement of a field: quoted if the field was, or if the text
-  // holds the delimiter, a quote or a line break (a pattern may).
-  void put_field(bool was_quoted, std::int32_t n) {
+  // Writes a field's replacement at o (room: 2 * kRoom + 2) and returns
+  // its length: quoted if the field was, or if the text holds the
+  // delimiter, a quote or a line break (a pattern may; a day number or an
+  // ISO date only under a delimiter of digits, '-' or '+').
+  std::size_t put_field(char *o, bool was_quoted, std::int32_t n) {
+    if (!was_quoted) {
+      const std::size_t k = results_.put_result(o, n);
+      if (!may_need_quotes_ || !needs_quotes(o, k)) [[likely]]
+        return k;
+    }
     char text[ResultWriter::kRoom];
     const std::size_t k = results_.put_result(text, n);
-    bool quote = was_quoted;
-    for (std::size_t i = 0; i < k && !quote; ++i)
-      quote = text[i] == o_.delimiter || text[i] == '"' || text[i] == '\n' || text[i] == '\r';
-    if (!quote) {
-      out_.put(text, k);
-      return;
-    }
-    out_.put('"');
+    std::size_t m = 0;
+    o[m++] = '"';
     for (std::size_t i = 0; i < k; ++i) {
-      if (text[i] == '"') out_.put('"');
-      out_.put(text[i]);
+      if (text[i] == '"') o[m++] = '"';
+      o[m++] = text[i];
     }
-    out_.put('"');
+    o[m++] = '"';
+    return m;
+  }
+
+  bool needs_quotes(const char *text, std::size_t k) const noexcept {
+    for (std::size_t i = 0; i < k; ++i)
+      if (text[i] == o_.delimiter || text[i] == '"' || text[i] == '\n' || text[i] == '\r')
+        return true;
+    return false;
   }
 
   void copy(const char *from, const char *to) {
@@ -322,6 +375,7 @@ class CsvChecker {
 
   const Options &o_;
   ResultWriter results_;
+  bool may_need_quotes_;  // whether a result can hold the delimiter or a quote
   CsvReader reader_;
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;

@@ -54,6 +54,22 @@ void unquote(const CsvSpan &span, std::string &into) {
   }
 }
 
+// Copies [from, to) to o and returns its length.  Pieces between the
+// replaced fields are short: up to 32 bytes are copied as two whole
+// 16-byte blocks, which reads up to 32 bytes from `from` (within the
+// record's bytes and the reader's CsvReader::kPad after them) and writes
+// up to kPieceOvershoot bytes past the piece (within the reservation).
+constexpr std::size_t kPieceOvershoot = 32;
+static_assert(CsvReader::kPad >= 32);
+inline std::size_t copy_piece(char *o, const char *from, const char *to) noexcept {
+  const auto n = static_cast<std::size_t>(to - from);
+  if (n <= 32) [[likely]]
+    std::memcpy(o, from, 32);
+  else
+    std::memcpy(o, from, n);
+  return n;
+}
+
 // Whether a result of --print can hold the delimiter, a quote or a line
 // break, and so may need quoting: day numbers are digits, ISO dates
 // digits, '-' and '+'; text and patterns hold any separator.
@@ -217,9 +233,11 @@ class CsvChecker {
       for (const Column &c : columns_) convert(record.span[c.index], record.line, c);
       return;
     }
-    // Room for the record and each replacement, quoted, every quote doubled.
+    // Room for the record and each replacement, quoted, every quote
+    // doubled, and for the last copy_piece's overshoot.
     const auto length = static_cast<std::size_t>(record.end - record.begin);
-    const std::size_t room = length + columns_.size() * (2 * ResultWriter::kRoom + 2);
+    const std::size_t room =
+        length + columns_.size() * (2 * ResultWriter::kRoom + 2) + kPieceOvershoot;
     if (room > BlockWriter::kCapacity) [[unlikely]] {
       put_long_record(record);
       return;
@@ -230,15 +248,12 @@ class CsvChecker {
     for (const Column &c : columns_) {
       const CsvSpan &span = record.span[c.index];
       const std::int32_t n = convert(span, record.line, c);
-      const auto before = static_cast<std::size_t>(span.begin - cursor);
-      std::memcpy(o, cursor, before);
-      o += before;
+      o += copy_piece(o, cursor, span.begin);
       o += put_field(o, span.quoted, n);
       cursor = span.end;
     }
-    const auto after = static_cast<std::size_t>(record.end - cursor);
-    std::memcpy(o, cursor, after);
-    out_.commit(static_cast<std::size_t>(o + after - start));
+    o += copy_piece(o, cursor, record.end);
+    out_.commit(static_cast<std::size_t>(o - start));
     if (out_to_terminal_) out_.flush();
   }
 

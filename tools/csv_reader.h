@@ -11,10 +11,16 @@
 // is handed on in pieces, as raw bytes only (on_overlong).
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace temprix_cli {
 
@@ -51,6 +57,7 @@ class CsvReader {
   // Room kept after the data: a line feed as the scanners' sentinel and
   // whole 16-byte loads past it.
   static constexpr std::size_t kPad = 64;
+  static_assert(kPad >= 32, "parse() loads 32 bytes from any held position");
 
   explicit CsvReader(char delimiter) : delimiter_(delimiter) {}
 
@@ -89,11 +96,169 @@ class CsvReader {
     std::size_t run(const char *p, const char *end, char delimiter, bool &done) noexcept;
   };
 
+  // Spans of the records parse() takes on its fast path, which keeps at
+  // most kFastFields; the others use spans_.
+  static constexpr std::size_t kFastFields = 16;
+  CsvSpan fast_[kFastFields];
+
   char delimiter_;
   std::vector<char> buffer_;
   std::vector<CsvSpan> spans_;
   long line_ = 1;
 };
+
+// The first byte at or after p that is a or b.  The caller guarantees one
+// (the reader's line-feed sentinel at the end of the held bytes, with
+// kPad readable bytes after it), so the scan needs no bound: it reads
+// whole 16-byte blocks, at most 15 bytes past the byte it finds.
+inline const char *csv_find_either(const char *p, char a, char b) noexcept {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  for (;; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+    if (mask != 0) return p + std::countr_zero(mask);
+  }
+#else
+  while (*p != a && *p != b) ++p;
+  return p;
+#endif
+}
+
+// A record starts at p (its first field at p + skip, after a byte order
+// mark); [p, end) are the held bytes, end[0] the sentinel LF.  Until eof,
+// a record that reaches `end` may go on in bytes not read yet: then
+// incomplete, and the caller reads more and parses it again.
+inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool eof,
+                                   std::size_t skip, CsvRecord &out) {
+  const char delimiter = delimiter_;
+  out.begin = p;
+  out.line = line_;
+  out.status = CsvStatus::ok;
+  out.bad_field = 0;
+  spans_.clear();
+  std::size_t count = 0;
+  long line_feeds = 0;  // inside quoted fields
+  const auto flag = [&](CsvStatus status) {
+    if (out.status == CsvStatus::ok) {
+      out.status = status;
+      out.bad_field = count;
+    }
+  };
+  p += skip;
+#if defined(__SSE2__)
+  // The common record: its LF within 32 bytes and no quote before it.
+  // Its fields end at the delimiters of one mask (32 bytes from p lie
+  // within the held bytes and kPad, and the sentinel stops the LF mask).
+  if (needed <= kFastFields) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+    const auto mask = [](__m128i x, char c) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+    };
+    const std::uint32_t lfs = mask(lo, '\n') | mask(hi, '\n') << 16;
+    if (lfs != 0) {
+      const int at = std::countr_zero(lfs);  // [0, 31]
+      const std::uint32_t before = (std::uint32_t{1} << at) - 1;
+      const std::uint32_t quotes = (mask(lo, '"') | mask(hi, '"') << 16) & before;
+      if (quotes == 0 && p + at < end) {
+        std::uint32_t delimiters = (mask(lo, delimiter) | mask(hi, delimiter) << 16) & before;
+        int from = 0;
+        for (;;) {
+          if (delimiters == 0) {  // the last field, up to the line end
+            const int to = at > from && p[at - 1] == '\r' ? at - 1 : at;
+            fast_[count++] = {p + from, p + to, false};
+            break;
+          }
+          const int to = std::countr_zero(delimiters);
+          delimiters &= delimiters - 1;
+          fast_[count++] = {p + from, p + to, false};
+          from = to + 1;
+          if (count == needed) break;
+        }
+        out.end = p + at + 1;
+        out.fields = count;
+        out.span = fast_;
+        ++line_;
+        return Parsed::record;
+      }
+    }
+  }
+#endif
+  // A CR that ends the record with the LF after it, or alone at the very
+  // end of the input.
+  const auto line_end_cr = [&](const char *at) {
+    return *at == '\r' && ((at + 1 < end && at[1] == '\n') || (at + 1 == end && eof));
+  };
+  for (;;) {  // at the start of a field; p <= end
+    if (count >= needed) {
+      // The fields past the last one kept: without a quote before the
+      // line feed, the record ends there; else go on field by field.
+      const char *const q = csv_find_either(p, '\n', '"');
+      if (*q == '\n') {
+        if (q == end && !eof) return Parsed::incomplete;
+        p = q;
+        break;
+      }
+    }
+    CsvSpan span;
+    if (p < end && *p == '"') {
+      const char *q = p + 1;
+      for (;;) {
+        q = static_cast<const char *>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+        if (q == nullptr) {
+          if (!eof) return Parsed::incomplete;
+          flag(CsvStatus::unterminated_quote);
+          q = end;
+          break;
+        }
+        if (q + 1 == end && !eof) return Parsed::incomplete;  // "" or the closing one?
+        if (q + 1 < end && q[1] == '"') {
+          q += 2;
+          continue;
+        }
+        ++q;  // past the closing quote
+        break;
+      }
+      line_feeds += std::count(p, q, '\n');
+      span = {p, q, true};
+      p = q;
+      if (p < end && *p != delimiter && *p != '\n' && !line_end_cr(p)) {
+        if (*p == '\r' && p + 1 == end && !eof) return Parsed::incomplete;
+        // Text after the closing quote: an error; the field runs on to the
+        // next delimiter or line end, where a lenient reader ends it too.
+        flag(CsvStatus::text_after_quote);
+        p = csv_find_either(p, delimiter, '\n');
+        if (p == end && !eof) return Parsed::incomplete;
+        span.end = p;
+        if (p > span.begin && line_end_cr(p - 1)) --span.end;
+      }
+    } else {
+      const char *const e = csv_find_either(p, delimiter, '\n');
+      if (e == end && !eof) return Parsed::incomplete;
+      span = {p, e, false};
+      if (e > p && line_end_cr(e - 1)) --span.end;
+      p = e;
+    }
+    if (count < needed) spans_.push_back(span);
+    ++count;
+    if (p == end) break;
+    if (*p == delimiter) {
+      ++p;
+      continue;
+    }
+    if (*p == '\r') ++p;  // of a CRLF (line_end_cr held)
+    break;
+  }
+  // p is at the record's LF, or at the end of the input.
+  out.end = p < end ? p + 1 : end;
+  out.fields = count;
+  out.span = spans_.data();
+  line_ += line_feeds + 1;
+  return Parsed::record;
+}
 
 template <class OnRecord, class OnOverlong, class OnRaw>
 int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw) {

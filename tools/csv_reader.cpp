@@ -15,29 +15,29 @@ std::size_t CsvReader::Walk::run(const char *p, const char *end, char delimiter,
   for (; p < end; ++p) {
     const char c = *p;
     switch (state) {
-      case field_start:
+      case at_field_start:
         if (c == '"') {
-          state = quoted;
+          state = in_quoted;
           continue;
         }
-        state = unquoted;
+        state = in_unquoted;
         [[fallthrough]];
-      case unquoted:
-      case quote_in_quoted:
-        if (state == quote_in_quoted && c == '"') {
-          state = quoted;  // "" inside a quoted field
+      case in_unquoted:
+      case after_quote_in_quoted:
+        if (state == after_quote_in_quoted && c == '"') {
+          state = in_quoted;  // "" inside a quoted field
         } else if (c == delimiter) {
-          state = field_start;
+          state = at_field_start;
         } else if (c == '\n') {
           ++line_feeds;
           done = true;
           return static_cast<std::size_t>(p + 1 - from);
         } else {
-          state = unquoted;
+          state = in_unquoted;
         }
         break;
-      case quoted:
-        if (c == '"') state = quote_in_quoted;
+      case in_quoted:
+        if (c == '"') state = after_quote_in_quoted;
         if (c == '\n') ++line_feeds;
         break;
     }

@@ -90,8 +90,8 @@ class CsvReader {
   // returns the bytes of [p, end) that belong to it and sets done when the
   // record ends within them.
   struct Walk {
-    enum State : std::uint8_t { field_start, unquoted, quoted, quote_in_quoted };
-    State state = field_start;
+    enum State : std::uint8_t { at_field_start, in_unquoted, in_quoted, after_quote_in_quoted };
+    State state = at_field_start;
     long line_feeds = 0;  // those of the record, its end included
     std::size_t run(const char *p, const char *end, char delimiter, bool &done) noexcept;
   };

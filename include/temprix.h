@@ -236,6 +236,106 @@ TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_i
  *   temprix_tojul_strict("2/30/93")     == 0       (TOJUL: 0) */
 TEMPRIX_API int32_t temprix_tojul_strict(const char *text);
 
+/* ---- Why a strict reading failed ------------------------------------------ */
+
+#define TEMPRIX_STRICT_OK         0   /* a real date */
+#define TEMPRIX_STRICT_MALFORMED  1   /* not of the settings' form */
+#define TEMPRIX_STRICT_NOT_A_DATE 2   /* of the form, but names no real date */
+
+/* temprix_tojul_strict, and why it gave 0: stores TEMPRIX_STRICT_OK for a
+ * real date, TEMPRIX_STRICT_MALFORMED for text not of the form (NULL
+ * included), TEMPRIX_STRICT_NOT_A_DATE for text of the form that names no
+ * real date, through `reason` unless it is NULL.  Returns what
+ * temprix_tojul_strict returns.  With the default settings:
+ *   temprix_tojul_strict_reason("12/25/93", &r) == 150186   r == TEMPRIX_STRICT_OK
+ *   temprix_tojul_strict_reason("12-25-93", &r) == 0        r == TEMPRIX_STRICT_MALFORMED
+ *   temprix_tojul_strict_reason("2/30/93", &r)  == 0        r == TEMPRIX_STRICT_NOT_A_DATE */
+TEMPRIX_API int32_t temprix_tojul_strict_reason(const char *text, int *reason);
+
+/* ---- Column functions ----------------------------------------------------- */
+/* Whole columns at once.  For each element the result is exactly what the
+ * scalar function gives for that text or number, and all elements of one
+ * call are read under one copy of the settings (order letter, format, base
+ * year, each read once), so a concurrent INITDATE or SETBASEYEAR gives a call
+ * the old or the new settings for all its elements.  They allocate nothing,
+ * keep no pointer, accept count 0 (pointers may then be NULL), and the
+ * readers return how many elements gave 0 (named no real date).
+ *
+ * Layouts:
+ *   array   texts[i] is a NUL-ended text; a NULL entry gives 0.
+ *   column  Arrow's string layout: text i is data[offsets[i]] ..
+ *           data[offsets[i+1] - 1] (count + 1 offsets), no NUL needed.
+ *   fixed   record i is the width bytes at data + i * width (numpy 'S'
+ *           arrays, fixed-width files), ending early at its first NUL.
+ * A text that is not NUL-ended reads as if a NUL followed its last byte;
+ * an embedded NUL ends it.  No function reads a byte outside what it was
+ * given: data[offsets[0]] .. data[offsets[count] - 1], the count * width
+ * bytes, the NUL-ended texts.  In a column, an element whose offsets are
+ * out of order or outside that range (offsets[i] < offsets[0],
+ * offsets[i+1] < offsets[i], offsets[i+1] > offsets[count], or
+ * offsets[0] < 0) reads nothing and gives 0 (a strict reason of
+ * TEMPRIX_STRICT_MALFORMED).  That the data holds the bytes the offsets or
+ * the width name is the caller's promise.
+ *
+ *   const char data[] = "12/25/932/30/93";  int32_t offsets[] = {0, 8, 15};
+ *   temprix_tojul_column(data, offsets, 2, out) == 1    out = {150186, 0}
+ *   temprix_tojul_fixed("12/25/9312/26/93", 8, 2, out) == 0
+ *                                                      out = {150186, 150187}
+ *   const char *texts[] = {"12/25/93", NULL};
+ *   temprix_tojul_array(texts, 2, out) == 1             out = {150186, 0}  */
+
+/* TOJUL on each element: out[i] = TOJUL(text i).  Returns the number of
+ * zeros written.  Fast paths (SSE4.1, AVX2, AVX-512, chosen at the first
+ * call; the environment variable TEMPRIX_SIMD=portable|sse41|avx2|avx512
+ * caps the level) take the column and fixed layouts. */
+TEMPRIX_API size_t temprix_tojul_array(const char *const *texts, size_t count, int32_t *out);
+TEMPRIX_API size_t temprix_tojul_column(const char *data, const int32_t *offsets, size_t count,
+                                        int32_t *out);
+TEMPRIX_API size_t temprix_tojul_fixed(const char *data, size_t width, size_t count,
+                                       int32_t *out);
+
+/* temprix_tojul_strict on each element, in the same layouts; returns the
+ * number of zeros written.  _column_reason also stores each element's
+ * TEMPRIX_STRICT_* value in reasons[i] (reasons may be NULL).
+ *   const char data[] = "12/25/9312-25-932/30/93";  int32_t offsets[] = {0, 8, 16, 23};
+ *   temprix_tojul_strict_column_reason(data, offsets, 3, out, reasons) == 2
+ *       out = {150186, 0, 0}
+ *       reasons = {TEMPRIX_STRICT_OK, TEMPRIX_STRICT_MALFORMED, TEMPRIX_STRICT_NOT_A_DATE} */
+TEMPRIX_API size_t temprix_tojul_strict_array(const char *const *texts, size_t count,
+                                              int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_column(const char *data, const int32_t *offsets,
+                                               size_t count, int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_fixed(const char *data, size_t width, size_t count,
+                                              int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_column_reason(const char *data, const int32_t *offsets,
+                                                      size_t count, int32_t *out,
+                                                      uint8_t *reasons);
+
+/* TODATE on each day number, as a column: writes the texts back to back
+ * into data (no NULs) and count + 1 offsets (offsets[0] = 0, text i is
+ * data[offsets[i]] .. data[offsets[i+1] - 1]); returns the bytes written.
+ * data must hold count * (TEMPRIX_DATE_TEXT_MAX - 1) bytes.  A day number
+ * outside [0, TEMPRIX_LAST_DAY] gives the empty text, as TODATE.  A text
+ * that would end past offset INT32_MAX is left empty.  A NULL offsets
+ * writes nothing and returns 0.
+ *   int32_t days[] = {150186, -1, 152384};
+ *   temprix_todate_column(days, 3, data, offsets) == 16
+ *       data = "12/25/9301/01/00", offsets = {0, 8, 8, 16} */
+TEMPRIX_API size_t temprix_todate_column(const int32_t *days, size_t count, char *data,
+                                         int32_t *offsets);
+
+/* _TOJULIAN on each element: out[i] = _TOJULIAN(month[i], day[i], year[i]).
+ *   month = {12, 13}, day = {25, 1}, year = {1993, 1999}  ->  out = {150186, 152384} */
+TEMPRIX_API void temprix_tojulian_array(const int16_t *month, const int16_t *day,
+                                        const int16_t *year, size_t count, int32_t *out);
+
+/* _FROMJULIAN on each element, without the return value: month[i], day[i],
+ * year[i] as _FROMJULIAN writes them for days[i] (0, 0, 0 outside [0,
+ * TEMPRIX_LAST_DAY]); a NULL month, day or year array is not written.
+ *   days = {152384, -1}  ->  month = {1, 0}, day = {1, 0}, year = {2000, 0} */
+TEMPRIX_API void temprix_fromjulian_array(const int32_t *days, size_t count, int16_t *month,
+                                          int16_t *day, int16_t *year);
+
 /* Prints a day number as TODATE would if sShortDate were `pattern` and
  * sDate `separator` (cut to 11 and 1 characters, as the profile read cuts
  * them; NULL gives the defaults "MM/dd/yy" and "/"), without reading or

@@ -4,6 +4,7 @@
 // function states: rejection of impossible dates is the round trip's job.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace temprix {
@@ -282,6 +283,14 @@ static_assert(kMarchMonths.of[1].days_before == 306 && kMarchMonths.of[3].days_b
 static_assert(kMarchDays.of[0].month == 3 && kMarchDays.of[305].month == 12 &&
               kMarchDays.of[306].next_year == 1 && kMarchDays.of[365].month == 2 &&
               kMarchDays.of[365].day == 29);
+
+// The two conversions over arrays of count elements (part_arrays.cpp):
+// each element as day_number_from_parts and parts_from_day_number give it;
+// a NULL month, day or year array is not written.
+void day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
+                            std::size_t count, day_t *out) noexcept;
+void parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
+                            part_t *day, part_t *year) noexcept;
 
 // English weekday name of a day number, "" for 0 or less.
 const char *english_day_name(day_t n) noexcept;

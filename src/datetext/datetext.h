@@ -87,6 +87,73 @@ std::int16_t print_day_number_as(char *buffer, day_t n, const char *pattern,
 bool has_strict_form(const char *text, const FormatState &format) noexcept;
 day_t day_number_from_strict_text(const char *text) noexcept;
 
+// ---- Reading under settings taken once (the column functions) ------------
+// A column call takes the settings once and reads every element under that
+// copy, so that a concurrent INITDATE or SETBASEYEAR gives it the old or the
+// new settings for all its elements.
+
+// The year of a two-digit value v in [0, 99] under the window of 100 years
+// that starts at first_year in [1500, 9900]: v in the window's first century
+// from first_year % 100 on, and in the next one below it.  With first_year
+// a multiple of 100 (the base year) it is first_year + v.  At most
+// 9800 + 98 + 100 = 9998.
+constexpr std::int32_t year_of_two_digits(std::int32_t v, std::int32_t first_year) noexcept {
+  const std::int32_t cut = first_year % 100;  // [0, 99]
+  return first_year - cut + v + (v < cut ? 100 : 0);
+}
+
+// What TOJUL reads: the order letter (after the lazy load) and the first
+// year of the two-digit window.
+struct ReadSettings {
+  char order;
+  std::int16_t first_year;
+};
+ReadSettings read_settings_for_use() noexcept;
+day_t day_number_from_text(const char *text, ReadSettings settings) noexcept;
+
+// Why a strict reading gave 0; the values are those of TEMPRIX_STRICT_* in
+// temprix.h.
+enum class StrictReason : std::uint8_t { ok = 0, malformed = 1, not_a_date = 2 };
+struct StrictReading {
+  day_t day;  // temprix_tojul_strict's result
+  StrictReason reason;
+};
+// What the strict reading reads: the whole format state (after the lazy
+// load) and the first year of the two-digit window.
+struct StrictSettings {
+  FormatState format;
+  std::int16_t first_year;
+};
+StrictSettings strict_settings_for_use() noexcept;
+StrictReading read_strict(const char *text, const StrictSettings &settings) noexcept;
+// Whether any text at all has the strict form under these settings (the
+// pattern holds its separator).
+bool strict_form_possible(const FormatState &format) noexcept;
+
+// The column readers (columns.cpp): each element's result is the scalar
+// reader's, all under one snapshot of the settings; each returns how many
+// elements gave 0.  Layouts and bounds as in temprix.h.  reasons may be
+// NULL; the non-strict readers take none.
+std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                 std::int32_t *out) noexcept;
+std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                  std::size_t count, std::int32_t *out) noexcept;
+std::size_t day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept;
+std::size_t strict_day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                        std::int32_t *out, std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                         std::size_t count, std::int32_t *out,
+                                         std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
+                                          std::size_t count, std::int32_t *out,
+                                          std::uint8_t *reasons) noexcept;
+
+// temprix_todate_column (print_column.cpp): the texts TODATE prints, back
+// to back without NULs, and count + 1 offsets; returns the bytes written.
+std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
+                              std::int32_t *offsets) noexcept;
+
 // ---- The shared state that TOJUL reads on every call ----------------------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.

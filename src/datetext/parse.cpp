@@ -14,12 +14,12 @@
 namespace temprix {
 namespace {
 
-// The two-digit year in the base year's century, a three-digit one in
-// 1000 to 1999, then the checks.
-day_t day_number_of_parts(Parts parts) noexcept {
+// The two-digit year in the window that starts at first_year (the base
+// year), a three-digit one in 1000 to 1999, then the checks.
+day_t day_number_of_parts(Parts parts, std::int16_t first_year) noexcept {
   if (parts.year < 0) return 0;
   if (parts.year < 100) {
-    parts.year = static_cast<part_t>(parts.year + base_year());  // <= 9999
+    parts.year = static_cast<part_t>(year_of_two_digits(parts.year, first_year));  // <= 9999
   } else if (parts.year < 1000) {
     parts.year = static_cast<part_t>(parts.year + 1000);  // "993" is 1993
   }
@@ -28,26 +28,27 @@ day_t day_number_of_parts(Parts parts) noexcept {
 
 // Text of any shape.  Out of line, so that the common shapes below pay
 // nothing for this path (no saved registers, no field count).
-[[gnu::noinline]] day_t day_number_of_any_text(const char *text, char order) noexcept {
+[[gnu::noinline]] day_t day_number_of_any_text(const char *text, char order,
+                                               std::int16_t first_year) noexcept {
   const ScannedDate scanned = scan_date(text, order);
   // Text that ends before its third field names no date.
   if (scanned.fields_reached < 3) return 0;
-  return day_number_of_parts(scanned.parts);
+  return day_number_of_parts(scanned.parts, first_year);
 }
 
 // scan_known_shape gives scan_date's parts, with three fields, for the
 // text it accepts, so both ways give the same result.
-day_t day_number_in_order(const char *text, char order) noexcept {
+day_t day_number_in_order(const char *text, char order, std::int16_t first_year) noexcept {
   Parts parts;
   if (text != nullptr && scan_known_shape(text, order, parts)) [[likely]]
-    return day_number_of_parts(parts);
-  return day_number_of_any_text(text, order);
+    return day_number_of_parts(parts, first_year);
+  return day_number_of_any_text(text, order, first_year);
 }
 
 // The first call, which loads the settings.  Out of line, so that the
 // calls after it save no registers around the load.
 [[gnu::noinline, gnu::cold]] day_t day_number_after_first_load(const char *text) noexcept {
-  return day_number_in_order(text, format_order_for_use());
+  return day_number_in_order(text, format_order_for_use(), base_year());
 }
 
 }  // namespace
@@ -55,11 +56,19 @@ day_t day_number_in_order(const char *text, char order) noexcept {
 // TOJUL reads the order letter alone: no copy of the whole state.
 day_t day_number_from_text(const char *text) noexcept {
   if (!format_loaded_for_use()) [[unlikely]] return day_number_after_first_load(text);
-  return day_number_in_order(text, loaded_format_order());
+  return day_number_in_order(text, loaded_format_order(), base_year());
 }
 
 day_t day_number_from_text(const char *text, const FormatState &format) noexcept {
-  return day_number_in_order(text, format.order);
+  return day_number_in_order(text, format.order, base_year());
+}
+
+day_t day_number_from_text(const char *text, ReadSettings settings) noexcept {
+  return day_number_in_order(text, settings.order, settings.first_year);
+}
+
+ReadSettings read_settings_for_use() noexcept {
+  return {format_order_for_use(), base_year()};
 }
 
 }  // namespace temprix

@@ -1,7 +1,7 @@
-// Strict reading of date text (temprix_tojul_strict): the text must have
-// exactly the form of the current settings before TOJUL reads it.  Reads the
-// format state (order letter, separator, pattern) and, through TOJUL, the
-// base year.
+// Strict reading of date text (temprix_tojul_strict and its reason): the
+// text must have exactly the form of the current settings before TOJUL reads
+// it.  Reads the format state (order letter, separator, pattern) and the
+// base year, once per call.
 //
 // The form: three runs of ASCII digits in the order of the order letter
 // (month-day-year for 'M', day-month-year for 'd', year-month-day for any
@@ -31,11 +31,14 @@ bool skip_run(const char *&p, int max_digits) noexcept {
 
 }  // namespace
 
-bool has_strict_form(const char *text, const FormatState &format) noexcept {
-  if (text == nullptr) return false;
+bool strict_form_possible(const FormatState &format) noexcept {
   const char separator = format.separator[0];
-  if (separator == '\0' || std::strchr(format.pattern, separator) == nullptr)
-    return false;
+  return separator != '\0' && std::strchr(format.pattern, separator) != nullptr;
+}
+
+bool has_strict_form(const char *text, const FormatState &format) noexcept {
+  if (text == nullptr || !strict_form_possible(format)) return false;
+  const char separator = format.separator[0];
 
   constexpr int kPartDigits = 2, kYearDigits = 5;
   const bool year_first = format.order != 'M' && format.order != 'd';
@@ -49,13 +52,23 @@ bool has_strict_form(const char *text, const FormatState &format) noexcept {
   return *p == '\0';
 }
 
-day_t day_number_from_strict_text(const char *text) noexcept {
+StrictSettings strict_settings_for_use() noexcept {
   // The same lazy load as TOJUL's, and one snapshot for the form check and
   // the read: with one each, an INITDATE on another thread in between would
   // check the form under one format and read the date under another.
   const FormatState format = format_state_for_use();
-  if (!has_strict_form(text, format)) return 0;
-  return day_number_from_text(text, format);
+  return {format, base_year()};
+}
+
+StrictReading read_strict(const char *text, const StrictSettings &settings) noexcept {
+  if (!has_strict_form(text, settings.format)) return {0, StrictReason::malformed};
+  const day_t n = day_number_from_text(text, ReadSettings{settings.format.order,
+                                                          settings.first_year});
+  return {n, n != 0 ? StrictReason::ok : StrictReason::not_a_date};
+}
+
+day_t day_number_from_strict_text(const char *text) noexcept {
+  return read_strict(text, strict_settings_for_use()).day;
 }
 
 }  // namespace temprix

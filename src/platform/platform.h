@@ -1,6 +1,6 @@
 // The services the date code takes from its host, and nothing else: the
-// profile reader, the formatted print, the string-resource loader and the
-// load-time segment hook.  One implementation per target under
+// profile reader, the formatted print, the string-resource loader, the
+// load-time segment hook and the vector-path request.  One implementation per target under
 // src/platform/<target>/, chosen by the build; the formatted print is the
 // library's own on every target (src/platform/common/).  Only files in
 // src/platform/ include operating-system headers.
@@ -36,6 +36,11 @@ std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int
 // missing string, with "" stored.  A capacity of 0 or less writes nothing.
 std::int16_t load_string(const void *instance, std::int16_t id, char *buffer,
                          std::int16_t capacity);
+
+// The name of the vector path the host asks the column functions to stay
+// at or below ("portable", "sse41", "avx2", "avx512"), or NULL for no
+// request.  Read once, on the first column call.
+const char *simd_level_request();
 
 // The data-segment unlock that the load entry and the unload entry make.
 // Segments are not locked on flat-memory targets, so this only counts the

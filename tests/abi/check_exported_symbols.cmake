@@ -22,11 +22,10 @@ if(NOT nm_rc EQUAL 0)
 endif()
 
 # Lines are "address type name" (a name may carry @VERSION or @@VERSION).
-# The version nodes themselves (TEMPRIX_1.0, ...) appear as absolute
-# symbols of type A: they name no function, so they are not compared.
 set(actual "")
 string(REPLACE "\n" ";" nm_lines "${nm_out}")
 foreach(line IN LISTS nm_lines)
+  # Type A marks a version definition (TEMPRIX_1.0), not a function.
   if(line MATCHES "^[0-9a-fA-F]* +A +")
     continue()
   endif()

@@ -1,0 +1,99 @@
+// What the column readers share with their vector kernels: the dispatch
+// levels, the settings a kernel reads, the kernels' entry points and their
+// tables.  The kernel files (column_<level>.cpp) are compiled with their
+// instruction set's options, so this header holds no inline function, only
+// declarations, plain types and constant data: an inline function compiled
+// there with AVX2 could become the copy that the linker keeps for every
+// caller.  No shared state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace temprix::columns {
+
+// The vector paths, from the portable one (the scalar reader, element by
+// element) up.  A level is used only where the processor has it; the
+// portable level is what every other target runs.
+enum class Level : int { portable = 0, sse41 = 1, avx2 = 2, avx512 = 3 };
+inline constexpr int kLevelCount = 4;
+inline constexpr const char *kLevelNames[kLevelCount] = {"portable", "sse41", "avx2",
+                                                          "avx512"};
+
+// The level the column functions use: chosen on the first call, from the
+// processor and the TEMPRIX_SIMD override (platform::simd_level_request),
+// then kept.  Safe to call from any thread.
+Level active_level() noexcept;
+// Whether this build and this processor can run the level.
+bool level_available(Level level) noexcept;
+// For the tests: makes the column functions use `level` from now on;
+// false, with nothing changed, when the level is not available.
+bool force_level(Level level) noexcept;
+
+// ---- The kernels -----------------------------------------------------------
+// A kernel reads a stretch of elements and writes, for each, the day number
+// (0 included) of the texts whose shape it takes, or kNeedsScalar for every
+// other element, which the caller then reads with the scalar reader.  With
+// reasons not NULL (strict reading only) it also writes the reason of each
+// element it decided.  It reads no byte outside what the layout gives.
+inline constexpr std::int32_t kNeedsScalar = -1;  // never a day number TOJUL gives
+
+// The settings of one call, as lanes take them.
+struct LaneSettings {
+  std::int32_t order;          // the order letter, as an unsigned char
+  std::int32_t century_start;  // first_year - first_year % 100: [1500, 9900]
+  std::int32_t window_cut;     // first_year % 100: [0, 99]
+  std::int32_t strict;         // 1 for the strict reading, else 0
+  std::int32_t separator;      // strict only: the separator, as an unsigned char
+};
+
+// Records of `width` bytes at data (count of them, count * width bytes);
+// called with width in [kShortestShape, kWidestRecord].
+using FixedKernel = void (*)(const char *data, std::size_t width, std::size_t count,
+                             const LaneSettings &settings, std::int32_t *out,
+                             std::uint8_t *reasons);
+// Texts data[offsets[i]] .. data[offsets[i + 1] - 1] for i < count, of
+// which only the bytes data[low] .. data[high - 1] may be read; 0 <= low <=
+// high.  Elements whose offsets leave that range or decrease get
+// kNeedsScalar.
+using ColumnKernel = void (*)(const char *data, const std::int32_t *offsets,
+                              std::size_t count, std::int32_t low, std::int32_t high,
+                              const LaneSettings &settings, std::int32_t *out,
+                              std::uint8_t *reasons);
+struct Kernels {
+  FixedKernel fixed;
+  ColumnKernel column;
+};
+
+inline constexpr std::size_t kShortestShape = 6;          // "1/5/93"
+inline constexpr std::size_t kWidestRecord = 1u << 24;    // lane offsets fit 32 bits
+inline constexpr std::int32_t kLaneBytes = 12;            // bytes a lane loads
+
+// Defined in the kernel files, which are built on x86-64 only
+// (TEMPRIX_X86_KERNELS).
+Kernels sse41_kernels() noexcept;
+Kernels avx2_kernels() noexcept;
+Kernels avx512_kernels() noexcept;
+
+// ---- The kernels' tables ---------------------------------------------------
+// By month [0, 15], so that a lane's month & 15 indexes them; months 0 and
+// 13 to 15 are never accepted.  columns.cpp checks them against the
+// calendar's kMarchMonths.
+inline constexpr std::uint8_t kMonthLength[16] = {0,  31, 28, 31, 30, 31, 30, 31,
+                                                  31, 30, 31, 30, 31, 0,  0,  0};
+// Days from 1 March to the month's first (the calendar's days_before),
+// as its low and high bytes for a byte-shuffle lookup.
+inline constexpr std::uint8_t kDaysBeforeLow[16] = {0, 50, 81, 0, 31, 61, 92, 122, 153, 184, 214, 245, 19, 0, 0, 0};
+inline constexpr std::uint8_t kDaysBeforeHigh[16] = {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+
+// y / 100 as (y * 5243) >> 19, exact for y in [0, kLaneYearMax] (checked in
+// columns.cpp): the years a lane forms, a four-digit field or a two-digit one
+// in its window, are at most 9999.
+inline constexpr std::int32_t kHundredthFactor = 5243;
+inline constexpr int kHundredthShift = 19;
+inline constexpr std::int32_t kLaneYearMax = 10099;
+
+// (1721119 - 2299161): the day-number formula's constant, as in calendar.h.
+inline constexpr std::int32_t kDayNumberOffset = -578042;
+
+}  // namespace temprix::columns

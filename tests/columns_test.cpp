@@ -1,0 +1,391 @@
+// The column functions against their scalar functions: each element of
+// every layout must be what TOJUL, temprix_tojul_strict(_reason), TODATE,
+// _TOJULIAN or _FROMJULIAN gives for it, at every vector level this
+// machine runs, on the shared TOJUL table, on random mixes of dates, near
+// misses and garbage, and on exhaustive sweeps of the calendar.  Also the
+// bounds rules of the column layout and the strict reasons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datetext/columns.h"
+#include "support/column_layouts.h"
+#include "support/profile_fixture.h"
+
+namespace {
+
+using temprix::columns::Level;
+using temprix_test::apply;
+using temprix_test::ColumnLayouts;
+using temprix_test::compare_readers;
+using temprix_test::describe;
+namespace columns = temprix::columns;
+
+// The levels this build and processor run; the portable one always.
+std::vector<Level> available_levels() {
+  std::vector<Level> levels;
+  for (int i = 0; i < columns::kLevelCount; ++i)
+    if (columns::level_available(static_cast<Level>(i))) levels.push_back(static_cast<Level>(i));
+  return levels;
+}
+
+class Columns : public temprix_test::LibraryState {
+ protected:
+  void TearDown() override {
+    columns::force_level(available_levels().back());
+    LibraryState::TearDown();
+  }
+};
+
+// Runs the comparison at every level; a failure names the level.
+void expect_all_levels_match(const std::vector<std::string> &texts, std::size_t width,
+                             const std::string &context) {
+  const ColumnLayouts layouts(texts, width);
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    const temprix_test::Mismatch m = compare_readers(layouts);
+    EXPECT_FALSE(m.found) << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
+                          << ", width " << width << ": " << m.function << "[" << m.index
+                          << "] on \"" << m.text << "\" gave " << m.got << ", the scalar function "
+                          << m.want;
+  }
+}
+
+// ---- Random texts ---------------------------------------------------------
+
+// A mix of what columns hold: printed dates of every shape, real and
+// impossible (day 0 to 39, month 0 to 19, years of 1 to 5 digits), under
+// random separators; near misses (one byte changed, dropped or added); and
+// garbage of any bytes, the NUL included.
+class TextMaker {
+ public:
+  explicit TextMaker(unsigned seed) : rng_(seed) {}
+
+  std::string date_like() {
+    const int a = pick(0, 39), b = pick(0, 19);
+    const int year_digits = pick(1, 5);
+    int year = pick(0, 99999);
+    for (int d = year_digits; d < 5; ++d) year /= 10;
+    const char s0 = separator(), s1 = pick(0, 3) == 0 ? separator() : s0;
+    std::string t = field(a, pick(0, 1) == 0) + s0 + field(b, pick(0, 1) == 0) + s1 +
+                    padded(year, year_digits);
+    if (pick(0, 7) == 0) t += tail();
+    // Some with the order of the fields turned around.
+    if (pick(0, 2) == 0) t = padded(year, year_digits) + s0 + field(b, true) + s1 + field(a, true);
+    return t;
+  }
+
+  std::string near_miss() {
+    std::string t = date_like();
+    const int how = pick(0, 2);
+    const std::size_t at = static_cast<std::size_t>(pick(0, static_cast<int>(t.size())));
+    if (how == 0 && at < t.size()) t[at] = any_byte();
+    if (how == 1 && at < t.size()) t.erase(at, 1);
+    if (how == 2) t.insert(at, 1, any_byte());
+    return t;
+  }
+
+  std::string garbage() {
+    std::string t(static_cast<std::size_t>(pick(0, 45)), '\0');
+    for (char &c : t) c = pick(0, 1) ? static_cast<char>('0' + pick(0, 9)) : any_byte();
+    return t;
+  }
+
+  std::string any() {
+    const int kind = pick(0, 9);
+    return kind < 6 ? date_like() : kind < 9 ? near_miss() : garbage();
+  }
+
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+ private:
+  char separator() {
+    static constexpr char kSeparators[] = {'/', '-', '.', ' ', ',', 'x', '\x7f', '\xb0', '%'};
+    return kSeparators[pick(0, sizeof kSeparators - 1)];
+  }
+  char any_byte() { return static_cast<char>(pick(0, 255)); }
+  std::string field(int v, bool two) {
+    return two && v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+  }
+  std::string padded(int v, int digits) {
+    std::string t = std::to_string(v);
+    while (static_cast<int>(t.size()) < digits) t = "0" + t;
+    return t;
+  }
+  std::string tail() {
+    static const char *const kTails[] = {"/", "x", " ", "1", "12", "/1/2", "\t"};
+    return kTails[pick(0, 6)];
+  }
+  std::mt19937 rng_;
+};
+
+struct Setting {
+  temprix_cases::Settings settings;
+  std::int16_t century;
+};
+// Every order letter, one- and two-digit fields, two- and four-digit
+// years, and the three kinds of base year.
+constexpr Setting kSettings[] = {
+    {temprix_cases::kDefaults, 19},      {{"MM/dd/yyyy", "/"}, 19},
+    {{"M/d/yy", "/"}, 20},               {{"dd.MM.yyyy", "."}, 19},
+    {{"dd.MM.yy", "."}, 15},             {{"yyyy-MM-dd", "-"}, 19},
+    {{"yy-MM-dd", "-"}, 99},             {{"MM/dd/yy", ""}, 19},
+    {{"MM/dd/yy", "-"}, 19},             {{"mm/dd/yy", "/"}, 19},
+};
+
+TEST_F(Columns, SharedTableAtEveryLevel) {
+  // The table's rows under their own settings, each row once alone and
+  // once in a block of eight with its neighbours.
+  for (const auto &row : temprix_cases::kToJul) {
+    if (row.text == nullptr) continue;  // the array's NULL entry is tested below
+    apply(row.settings);
+    SETBASEYEAR(row.century);
+    std::vector<std::string> texts(9, row.text);
+    texts[3] = "12/25/93";
+    expect_all_levels_match({row.text}, 12, row.what);
+    expect_all_levels_match(texts, std::string(row.text).size(), row.what);
+  }
+}
+
+TEST_F(Columns, RandomMixesAtEveryLevel) {
+  TextMaker maker(12345);
+  for (const Setting &s : kSettings) {
+    apply(s.settings);
+    SETBASEYEAR(s.century);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back(maker.any());
+    // Fixed widths around the common shapes and past the longest text.
+    for (std::size_t width : {6u, 7u, 8u, 10u, 11u, 16u, 48u})
+      expect_all_levels_match(texts, width, describe(s.settings));
+  }
+}
+
+// Lengths 0 to 40 of one text, so that every text ends at each place a
+// lane may load, with the buffers ending right at the last text.
+TEST_F(Columns, EveryLengthAtTheEndOfTheBuffer) {
+  const std::string full = "12/25/1993/and/more/text/after/the/date1";
+  for (const Setting &s : kSettings) {
+    apply(s.settings);
+    SETBASEYEAR(s.century);
+    for (std::size_t n = 0; n <= full.size(); ++n) {
+      for (std::size_t count : {1u, 7u, 8u, 9u, 16u, 17u}) {
+        std::vector<std::string> texts(count, full.substr(0, n));
+        expect_all_levels_match(texts, n, describe(s.settings));
+      }
+    }
+  }
+}
+
+TEST_F(Columns, NullEntriesAndEmptyCalls) {
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    const char *texts[] = {"12/25/93", nullptr, "2/29/2000"};
+    std::int32_t out[3] = {-7, -7, -7};
+    EXPECT_EQ(temprix_tojul_array(texts, 3, out), 1u);
+    EXPECT_EQ(out[0], 150186);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 152443);
+    EXPECT_EQ(temprix_tojul_strict_array(texts, 3, out), 1u);
+    EXPECT_EQ(out[1], 0);
+    // count 0 with NULL pointers everywhere reads and writes nothing.
+    EXPECT_EQ(temprix_tojul_array(nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_column(nullptr, nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_fixed(nullptr, 8, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_strict_array(nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_strict_column(nullptr, nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_strict_fixed(nullptr, 8, 0, nullptr), 0u);
+    EXPECT_EQ(temprix_tojul_strict_column_reason(nullptr, nullptr, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(temprix_todate_column(nullptr, 0, nullptr, nullptr), 0u);
+    temprix_tojulian_array(nullptr, nullptr, nullptr, 0, nullptr);
+    temprix_fromjulian_array(nullptr, 0, nullptr, nullptr, nullptr);
+    // Width 0: every record is the empty text.
+    std::int32_t one = -7;
+    EXPECT_EQ(temprix_tojul_fixed(nullptr, 0, 1, &one), 1u);
+    EXPECT_EQ(one, 0);
+  }
+}
+
+// Offsets out of order or out of range give 0 (and "malformed") for the
+// elements they touch, and the others read as usual.
+TEST_F(Columns, OffsetsOutOfOrderOrRange) {
+  // 20 texts of "12/25/93" back to back; the data is exactly 160 bytes.
+  std::string all;
+  for (int i = 0; i < 20; ++i) all += "12/25/93";
+  const std::unique_ptr<char[]> data(new char[all.size()]);
+  std::memcpy(data.get(), all.data(), all.size());
+  struct Row {
+    const char *what;
+    std::vector<std::int32_t> offsets;
+    std::vector<int> bad;  // elements that must give 0
+  };
+  auto good = [] {
+    std::vector<std::int32_t> o;
+    for (int i = 0; i <= 20; ++i) o.push_back(8 * i);
+    return o;
+  };
+  std::vector<Row> rows;
+  {
+    Row r{"a decreasing offset", good(), {4, 5}};
+    r.offsets[5] = 3;  // text 4 ends before it starts; text 5 starts before offsets[0]? no: at 3
+    rows.push_back(r);
+  }
+  {
+    Row r{"an offset past the last", good(), {9, 10}};
+    r.offsets[10] = 1000;
+    rows.push_back(r);
+  }
+  {
+    Row r{"a negative first offset", good(), {}};
+    r.offsets[0] = -8;
+    for (int i = 0; i < 20; ++i) r.bad.push_back(i);
+    rows.push_back(r);
+  }
+  {
+    Row r{"the last offset before the first", good(), {}};
+    r.offsets[20] = 0;
+    for (int i = 0; i < 20; ++i) r.bad.push_back(i);
+    rows.push_back(r);
+  }
+  {
+    Row r{"an offset before the first", good(), {}};
+    r.offsets[0] = 16;  // text 0 is 16..8: decreasing; texts 1 starts at 8 < 16
+    r.bad = {0, 1};
+    rows.push_back(r);
+  }
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    for (const Row &row : rows) {
+      std::vector<std::int32_t> out(20, -7);
+      std::vector<std::uint8_t> reasons(20, 0xEE);
+      const std::size_t zeros = temprix_tojul_strict_column_reason(
+          data.get(), row.offsets.data(), 20, out.data(), reasons.data());
+      std::vector<std::int32_t> plain(20, -7);
+      EXPECT_EQ(temprix_tojul_column(data.get(), row.offsets.data(), 20, plain.data()), zeros)
+          << row.what;
+      EXPECT_EQ(zeros, row.bad.size()) << row.what;
+      for (int i = 0; i < 20; ++i) {
+        const bool bad = std::find(row.bad.begin(), row.bad.end(), i) != row.bad.end();
+        EXPECT_EQ(out[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
+        EXPECT_EQ(plain[static_cast<std::size_t>(i)], bad ? 0 : 150186) << row.what << " [" << i << "]";
+        EXPECT_EQ(reasons[static_cast<std::size_t>(i)],
+                  bad ? TEMPRIX_STRICT_MALFORMED : TEMPRIX_STRICT_OK)
+            << row.what << " [" << i << "]";
+      }
+    }
+  }
+}
+
+// ---- The strict reason ----------------------------------------------------
+
+TEST_F(Columns, StrictReasons) {
+  struct Row {
+    const char *what;
+    temprix_cases::Settings settings;
+    const char *text;
+    int reason;
+    std::int32_t day;
+  };
+  const Row rows[] = {
+      {"a real date", temprix_cases::kDefaults, "12/25/93", TEMPRIX_STRICT_OK, 150186},
+      {"another separator", temprix_cases::kDefaults, "12-25-93", TEMPRIX_STRICT_MALFORMED, 0},
+      {"text after the date", temprix_cases::kDefaults, "12/25/93x", TEMPRIX_STRICT_MALFORMED, 0},
+      {"a null pointer", temprix_cases::kDefaults, nullptr, TEMPRIX_STRICT_MALFORMED, 0},
+      {"30 February", temprix_cases::kDefaults, "2/30/93", TEMPRIX_STRICT_NOT_A_DATE, 0},
+      {"month 13", temprix_cases::kDefaults, "13/1/99", TEMPRIX_STRICT_NOT_A_DATE, 0},
+      {"15 October 1582", temprix_cases::kDefaults, "10/15/1582", TEMPRIX_STRICT_NOT_A_DATE, 0},
+      {"a negative year", temprix_cases::kDefaults, "1/1/40000", TEMPRIX_STRICT_NOT_A_DATE, 0},
+      {"day first", {"dd.MM.yyyy", "."}, "29.02.2000", TEMPRIX_STRICT_OK, 152443},
+      {"day first, a common year", {"dd.MM.yyyy", "."}, "29.02.1900", TEMPRIX_STRICT_NOT_A_DATE, 0},
+      {"no separator in the pattern", {"MM/dd/yy", "-"}, "12-25-93", TEMPRIX_STRICT_MALFORMED, 0},
+  };
+  for (const Row &row : rows) {
+    apply(row.settings);
+    int reason = -1;
+    EXPECT_EQ(temprix_tojul_strict_reason(row.text, &reason), row.day) << row.what;
+    EXPECT_EQ(reason, row.reason) << row.what;
+    EXPECT_EQ(temprix_tojul_strict_reason(row.text, nullptr), row.day) << row.what;
+    EXPECT_EQ(temprix_tojul_strict(row.text), row.day) << row.what;
+  }
+}
+
+// ---- The other directions ---------------------------------------------------
+
+TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
+  const Setting settings[] = {{temprix_cases::kDefaults, 19},
+                              {{"dd.MM.yyyy", "."}, 19},
+                              {{"yyyy-MM-dd", "-"}, 19},
+                              {{"M/d/yy", "/"}, 19}};
+  // Every day number of 1582 to 2350, every 101st after it, the last, and
+  // the out-of-range ones around both ends.
+  std::vector<std::int32_t> days = {-2147483647 - 1, -2, -1, TEMPRIX_LAST_DAY,
+                                    TEMPRIX_LAST_DAY + 1, TEMPRIX_LAST_DAY + 2, 2147483647};
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? 1 : 101) days.push_back(n);
+  for (const Setting &s : settings) {
+    apply(s.settings);
+    const std::size_t count = days.size();
+    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1)]);
+    std::vector<std::int32_t> offsets(count + 1, -7);
+    const std::size_t bytes = temprix_todate_column(days.data(), count, data.get(), offsets.data());
+    ASSERT_EQ(offsets[0], 0);
+    ASSERT_EQ(static_cast<std::size_t>(offsets[count]), bytes);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < count && differ < 5; ++i) {
+      char want[TEMPRIX_DATE_TEXT_MAX];
+      const int length = TODATE(want, days[i]);
+      const std::string got(data.get() + offsets[i],
+                            static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
+      if (got != std::string(want, static_cast<std::size_t>(length))) {
+        ++differ;
+        ADD_FAILURE() << describe(s.settings) << ": day " << days[i] << " gave \"" << got
+                      << "\", TODATE \"" << want << "\"";
+      }
+    }
+  }
+}
+
+TEST_F(Columns, RawConversionsAreTheScalarOnes) {
+  // _FROMJULIAN over every day number and around the ends; _TOJULIAN over
+  // what comes back and over parts off the calendar.
+  std::vector<std::int32_t> days = {-2147483647 - 1, -319, -1, TEMPRIX_LAST_DAY + 1, 2147483647};
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; ++n) days.push_back(n);
+  const std::size_t count = days.size();
+  std::vector<std::int16_t> month(count), day(count), year(count);
+  temprix_fromjulian_array(days.data(), count, month.data(), day.data(), year.data());
+  std::vector<std::int32_t> back(count);
+  temprix_tojulian_array(month.data(), day.data(), year.data(), count, back.data());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < count && differ < 5; ++i) {
+    std::int16_t m = -7, d = -7, y = -7;
+    _FROMJULIAN(&m, &d, &y, days[i]);
+    if (m != month[i] || d != day[i] || y != year[i] || back[i] != _TOJULIAN(m, d, y)) {
+      ++differ;
+      ADD_FAILURE() << "day " << days[i] << ": array " << month[i] << "/" << day[i] << "/"
+                    << year[i] << " -> " << back[i] << ", scalar " << m << "/" << d << "/" << y
+                    << " -> " << _TOJULIAN(m, d, y);
+    }
+  }
+  // Parts off the calendar: months and days that run on, negative ones,
+  // years around 1582 and the ends of 16 bits.
+  std::vector<std::int16_t> ms, ds, ys;
+  for (int m : {-32768, -1, 0, 1, 2, 3, 12, 13, 14, 100, 32767})
+    for (int d : {-32768, -1, 0, 1, 28, 29, 31, 32, 400, 32767})
+      for (int y : {-32768, -1, 0, 1581, 1582, 1583, 1900, 2000, 9999, 32767}) {
+        ms.push_back(static_cast<std::int16_t>(m));
+        ds.push_back(static_cast<std::int16_t>(d));
+        ys.push_back(static_cast<std::int16_t>(y));
+      }
+  std::vector<std::int32_t> out(ms.size());
+  temprix_tojulian_array(ms.data(), ds.data(), ys.data(), ms.size(), out.data());
+  for (std::size_t i = 0; i < ms.size(); ++i)
+    EXPECT_EQ(out[i], _TOJULIAN(ms[i], ds[i], ys[i])) << ms[i] << "/" << ds[i] << "/" << ys[i];
+  // A NULL output array is skipped.
+  std::vector<std::int16_t> only_year(3);
+  const std::int32_t three[] = {152384, -1, 0};
+  temprix_fromjulian_array(three, 3, nullptr, nullptr, only_year.data());
+  EXPECT_EQ(only_year, (std::vector<std::int16_t>{2000, 0, 1582}));
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // replaced; every other byte, quoting included, is copied.  A record that
 // cannot be read for sure (too few fields, an unterminated quote, text
 // after a closing quote, longer than kMaxRecord) is copied unchanged and
-// reported.  Reads the library's settings (TOJUL, the strict reading).
+// reported.  Reads the library's settings (TOJUL, the strict reading and
+// its reason).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -290,12 +291,17 @@ class CsvChecker {
     const char saved = text[length];
     text[length] = '\0';
     std::int32_t n;
-    if (o_.strict)
-      n = std::memchr(text, '\0', length) != nullptr ? 0 : temprix_tojul_strict(text);
-    else
+    int reason = TEMPRIX_STRICT_NOT_A_DATE;
+    if (!o_.strict) {
       n = TOJUL(text);
+    } else if (std::memchr(text, '\0', length) != nullptr) {
+      n = 0;  // a NUL byte would hide the rest of the value from the library
+      reason = TEMPRIX_STRICT_MALFORMED;
+    } else {
+      n = temprix_tojul_strict_reason(text, &reason);
+    }
     if (n == 0) [[unlikely]]
-      report_date(text, length, line, column);
+      report_date(text, length, line, column, reason == TEMPRIX_STRICT_MALFORMED);
     text[length] = saved;
     return n;
   }
@@ -344,42 +350,16 @@ class CsvChecker {
   }
 
   [[gnu::noinline]] void report_date(const char *text, std::size_t length, long line,
-                                     const Column &column) {
+                                     const Column &column, bool malformed) {
     failed_ = true;
     std::string message = column.label + ": " + quoted(text, length);
-    if (o_.strict && !example_.empty() && !has_digit_runs_of(text, length)) {
-      message += " is malformed (expected a date such as " + example_ + ")";
-    } else {
+    if (!malformed) {
       message += " is not a valid date";
+    } else {
+      message += " is malformed";
+      if (!example_.empty()) message += " (expected a date such as " + example_ + ")";
     }
     diagnostic(line, message);
-  }
-
-  // Whether text refused by the strict reading has its form, i.e. names an
-  // impossible date: its digit runs replaced by runs of the same length
-  // that name a real date wherever they stand (1 or 12 for a month or a
-  // day, 1901, 1912, 1700, 1700 or 10000 for a year of 1 to 5 digits,
-  // under century 19), the strict reading accepts it exactly when the text
-  // had the form.
-  bool has_digit_runs_of(const char *text, std::size_t length) {
-    if (std::memchr(text, '\0', length) != nullptr) return false;
-    static constexpr const char *kRun[] = {"1", "12", "700", "1700", "10000"};
-    std::string probe(text, length);
-    for (std::size_t i = 0; i < length;) {
-      if (text[i] < '0' || text[i] > '9') {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < length && text[j] >= '0' && text[j] <= '9') ++j;
-      if (j - i > 5) return false;
-      probe.replace(i, j - i, kRun[j - i - 1]);
-      i = j;
-    }
-    const std::int16_t century = SETBASEYEAR(19);
-    const bool accepted = temprix_tojul_strict(probe.c_str()) != 0;
-    SETBASEYEAR(century);
-    return accepted;
   }
 
   void diagnostic(long line, const std::string &what) {

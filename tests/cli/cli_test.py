@@ -142,7 +142,7 @@ CASES = [
      ["check", "--strict", "--century", "15", "-"], "0\n0\n4089\n",
      '(standard input):1: "1/1/5" is not a valid date\n'
      '(standard input):2: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
-     {"stdin": "1/1/5\n1/1/5x\n12/25/93\n"}),
+     {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
     ("check, strict with a NUL byte", ["check", "--strict"], "0\n",
      '(standard input):1: "12/25/93\\x00x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "12/25/93\0x\n"}),
@@ -249,6 +249,12 @@ CASES = [
      '(standard input):1: column 1: "12-25-93" is malformed (expected a date such as 12/25/93)\n'
      '(standard input):2: column 1: "2/30/93" is not a valid date\n', 1,
      {"stdin": "12-25-93\n2/30/93\n12/25/93\n"}),
+    ("csv: strict under century 15, an impossible date, not malformed",
+     ["check", "--csv", "--no-header", "--column", "1", "--strict", "--century", "15", "--print", "iso"],
+     "\n\n1993-12-25\n",
+     '(standard input):1: column 1: "1/1/5" is not a valid date\n'
+     '(standard input):2: column 1: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
+     {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
     ("--csv without --column", ["check", "--csv"], "", "temprix: --csv needs at least one --column\n" + TRY, 2, {}),
     ("--column without --csv", ["check", "--column", "born"], "",
      "temprix: --column, --delimiter and --no-header need --csv\n" + TRY, 2, {}),

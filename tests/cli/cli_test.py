@@ -142,7 +142,7 @@ CASES = [
      ["check", "--strict", "--century", "15", "-"], "0\n0\n4089\n",
      '(standard input):1: "1/1/5" is not a valid date\n'
      '(standard input):2: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
-     {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
+     {"stdin": "1/1/5\n1/1/5x\n12/25/93\n"}),
     ("check, strict with a NUL byte", ["check", "--strict"], "0\n",
      '(standard input):1: "12/25/93\\x00x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "12/25/93\0x\n"}),

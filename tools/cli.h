@@ -34,7 +34,7 @@ struct Options {
   std::optional<std::int16_t> century;
   bool no_locale = false;
 
-  // check only
+  // check only (print also for todate and lastday)
   PrintMode print = PrintMode::number;
   bool quiet = false;
   bool strict = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,6 +103,9 @@ bool may_need_quotes(const Options &o) {
   if (o.print == PrintMode::iso) return digit || o.delimiter == '-' || o.delimiter == '+';
   return true;
 }
+
+// The most bytes of a value a diagnostic quotes.
+constexpr std::size_t kShownValue = 256;
 
 class CsvChecker {
  public:
@@ -379,23 +383,54 @@ class CsvChecker {
       diagnostic(record.line, field + ": text after the closing quote; record copied unchanged");
   }
 
+  // Written piece by piece into the diagnostics' buffer: a file with many
+  // bad dates makes many of these.
   [[gnu::noinline]] void report_date(const char *text, std::size_t length, long line,
                                      const Column &column, bool malformed) {
     failed_ = true;
-    std::string message = column.label + ": " + quoted(text, length);
-    if (!malformed) {
-      message += " is not a valid date";
-    } else {
-      message += " is malformed";
-      if (!example_.empty()) message += " (expected a date such as " + example_ + ")";
+    begin_diagnostic(line);
+    err_.put(column.label.data(), column.label.size());
+    err_.put(": ", 2);
+    // A value may be as long as a record: show its start only.
+    const std::size_t shown = length < kShownValue ? length : kShownValue;
+    char *p = err_.reserve(quoted_capacity(shown));
+    err_.commit(quote_into(p, text, shown));
+    if (shown < length) {
+      char more[48];
+      const int k = std::snprintf(more, sizeof more, "... (%zu bytes)", length);
+      err_.put(more, static_cast<std::size_t>(k));
     }
-    diagnostic(line, message);
+    if (!malformed) {
+      put_text(" is not a valid date");
+    } else {
+      put_text(" is malformed");
+      if (!example_.empty()) {
+        put_text(" (expected a date such as ");
+        err_.put(example_.data(), example_.size());
+        err_.put(')');
+      }
+    }
+    end_diagnostic();
   }
 
   void diagnostic(long line, const std::string &what) {
-    const std::string message = name_ + ":" + std::to_string(line) + ": " + what + "\n";
-    err_.put(message.data(), message.size());
+    begin_diagnostic(line);
+    err_.put(what.data(), what.size());
+    end_diagnostic();
+  }
+  void begin_diagnostic(long line) {
+    err_.put(name_.data(), name_.size());
+    char digits[24];
+    const int k = std::snprintf(digits, sizeof digits, ":%ld: ", line);
+    err_.put(digits, static_cast<std::size_t>(k));
+  }
+  void end_diagnostic() {
+    err_.put('\n');
     if (err_to_terminal_) err_.flush();
+  }
+  template <std::size_t n>
+  void put_text(const char (&text)[n]) {
+    err_.put(text, n - 1);
   }
 
   const Options &o_;

@@ -28,6 +28,7 @@ CORPUS = os.path.join(HERE, "csv")
 BOM = b"\xef\xbb\xbf"
 LIMIT = 16 << 20  # the tool's longest record held whole
 DAY0 = datetime.date(1582, 10, 15)
+SHOWN = 256  # the most bytes of a value a diagnostic quotes
 
 # (file, columns as given, options): options may hold "delimiter",
 # "no_header", "print" (number or iso), "trim", "settings" (tool options).
@@ -53,6 +54,7 @@ CASES = [
     ("padded.csv", ["born"], {"print": "iso"}),
     ("two_columns.csv", ["to", "from"], {"print": "iso"}),
     ("big_field.csv", ["born"], {"print": "iso"}),
+    ("big_value.csv", ["born"], {}),
     ("beyond_limit.csv", ["born"], {"print": "iso"}),
 ]
 
@@ -64,6 +66,10 @@ def generated():
     big = b'"' + (b'x""y,z\n' * 450_000) + b'"'
     rows = b"".join(b"r%d,%d/%d/19%02d\n" % (i, i % 12 + 1, i % 28 + 1, i % 100) for i in range(60_000))
     yield "big_field.csv", b"note,born\n" + big + b",12/25/93\n" + rows + b"last,2/30/93"
+    # A bad value of 300 kB in the chosen column, quoted and not, is named
+    # by its start.
+    yield "big_value.csv", (b"born,x\n2/30/93" + b" " * 300_000 + b",a\n\"13/1/99" + b"x" * 300_000 +
+                            b"\",b\n12/25/93,c\n" + b"7" * 256 + b"\n" + b"8" * 257 + b"\n")
     # One record beyond the limit, with a quoted line break in it, between
     # ordinary ones.
     # One just beyond the limit, one far beyond it (handed on while it is
@@ -175,10 +181,13 @@ def quoted(text):
 
 
 def day_numbers(tool, values, settings, env):
-    """TOJUL of each value through the tool, or None where argv cannot carry it."""
+    """TOJUL of each value through the tool.  An argument has at most 128 kB,
+    so a longer value goes as its first 1000 bytes: the library reads three
+    fields and ignores the rest, and the long values of the corpus end
+    their third field within their first ten bytes."""
     if not values:
         return {}
-    args = [tool] + settings + ["tojul", "--"] + [v.decode("latin-1") for v in values]
+    args = [tool] + settings + ["tojul", "--"] + [v[:1000].decode("latin-1") for v in values]
     out = subprocess.run([a.encode("latin-1") if isinstance(a, str) else a for a in args],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env).stdout
     numbers = [int(x) for x in out.split()]
@@ -249,7 +258,8 @@ def expected(tool, name, data, columns, opts, env):
             v = clean(value(data, fields[i]))
             n = numbers[v]
             if n == 0:
-                diag(line, label + b": " + quoted(v) + b" is not a valid date")
+                shown = quoted(v[:SHOWN]) + (b"... (%d bytes)" % len(v) if len(v) > SHOWN else b"")
+                diag(line, label + b": " + shown + b" is not a valid date")
                 status = 1
             if opts.get("print") == "iso":
                 text = b"" if n == 0 else (DAY0 + datetime.timedelta(days=n)).isoformat().encode()

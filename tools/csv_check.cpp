@@ -23,10 +23,6 @@
 #include "temprix.h"
 #include "trim.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace temprix_cli {
 namespace {
 
@@ -74,24 +70,6 @@ inline std::size_t copy_piece(char *o, const char *from, const char *to) noexcep
   else
     std::memcpy(o, from, n);
   return n;
-}
-
-// Copies a value of length < 32 to `to` (32 bytes) and zeroes the rest,
-// reading 32 bytes from `from`.
-inline void copy_short_value(char *to, const char *from, std::size_t length) noexcept {
-#if defined(__SSE2__)
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(length));  // [0, 31]
-  const __m128i low = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i high = _mm_add_epi8(low, _mm_set1_epi8(16));
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + 16));
-  _mm_store_si128(reinterpret_cast<__m128i *>(to), _mm_and_si128(a, _mm_cmpgt_epi8(limit, low)));
-  _mm_store_si128(reinterpret_cast<__m128i *>(to + 16),
-                  _mm_and_si128(b, _mm_cmpgt_epi8(limit, high)));
-#else
-  std::memcpy(to, from, length);
-  std::memset(to + length, 0, 32 - length);
-#endif
 }
 
 // Whether a result of --print can hold the delimiter, a quote or a line
@@ -299,16 +277,14 @@ class CsvChecker {
   }
 
   // The day number of a field's value (0: no date), with its diagnostic.
-  // The value is read from a NUL-ended copy: a short unquoted one is
-  // copied in two whole 16-byte stores with the bytes past its end zeroed
-  // (32 bytes from the value lie within the record and the reader's
-  // CsvReader::kPad), so that no narrow store sits under the wide loads
-  // that follow it (the library's scanner, the copy of the record).
+  // An unquoted value is read where it lies: the byte after it (a
+  // delimiter, a line end or the reader's sentinel, in the reader's
+  // writable buffer) is a NUL for the call and then put back.
   std::int32_t convert(const CsvSpan &span, long line, const Column &column) {
-    const char *text;
+    char *text;
     std::size_t length;
     if (!span.quoted) {
-      text = span.begin;
+      text = const_cast<char *>(span.begin);
       length = static_cast<std::size_t>(span.end - span.begin);
     } else {
       unquote(span, value_);
@@ -316,27 +292,21 @@ class CsvChecker {
       length = value_.size();
     }
     if (o_.trim) trim_blanks(text, length);
-    alignas(16) char local[32];
-    const char *value;
-    if (!span.quoted && length < sizeof local) {
-      copy_short_value(local, text, length);
-      value = local;
-    } else {
-      value_.assign(text, length);  // text may lie in value_: assign allows it
-      value = value_.c_str();
-    }
+    const char saved = text[length];
+    text[length] = '\0';
     std::int32_t n;
     int reason = TEMPRIX_STRICT_NOT_A_DATE;
     if (!o_.strict) {
-      n = TOJUL(value);
-    } else if (std::memchr(value, '\0', length) != nullptr) {
+      n = TOJUL(text);
+    } else if (std::memchr(text, '\0', length) != nullptr) {
       n = 0;  // a NUL byte would hide the rest of the value from the library
       reason = TEMPRIX_STRICT_MALFORMED;
     } else {
-      n = temprix_tojul_strict_reason(value, &reason);
+      n = temprix_tojul_strict_reason(text, &reason);
     }
     if (n == 0) [[unlikely]]
-      report_date(value, length, line, column, reason == TEMPRIX_STRICT_MALFORMED);
+      report_date(text, length, line, column, reason == TEMPRIX_STRICT_MALFORMED);
+    text[length] = saved;
     return n;
   }
 

@@ -67,10 +67,12 @@ class CsvReader {
   std::size_t needed = 1;
 
   // Reads the whole input.  on_record(const CsvRecord &) -> bool for each
-  // record held whole (false stops the reading of this input; the
-  // record's bytes are followed by at least kPad readable bytes);
-  // on_overlong(long line) once for a record longer than kMaxRecord, then
-  // on_raw(const char *, std::size_t) with its bytes in order.  A UTF-8
+  // record held whole (false stops the reading of this input): its bytes
+  // lie in the reader's writable buffer with at least one byte after each
+  // span, and the callback may overwrite the byte at a span's end if it
+  // puts it back before it returns; on_overlong(long line) once for a
+  // record longer than kMaxRecord, then on_raw(const char *, std::size_t)
+  // with its bytes in order.  A UTF-8
   // byte order mark at the start of the input belongs to the first
   // record's bytes but not to its first field.  Returns 0, or the errno of
   // a failed read.

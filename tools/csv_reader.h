@@ -72,10 +72,9 @@ class CsvReader {
   // span, and the callback may overwrite the byte at a span's end if it
   // puts it back before it returns; on_overlong(long line) once for a
   // record longer than kMaxRecord, then on_raw(const char *, std::size_t)
-  // with its bytes in order.  A UTF-8
-  // byte order mark at the start of the input belongs to the first
-  // record's bytes but not to its first field.  Returns 0, or the errno of
-  // a failed read.
+  // with its bytes in order.  A UTF-8 byte order mark at the start of the
+  // input belongs to the first record's bytes but not to its first field.
+  // Returns 0, or the errno of a failed read.
   template <class OnRecord, class OnOverlong, class OnRaw>
   int read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw);
 

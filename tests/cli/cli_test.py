@@ -229,6 +229,14 @@ CASES = [
                                          "{dir}/valid.txt"], "",
      '{dir}/people.csv:1: column "died" is not in the header\n'
      '{dir}/valid.txt:1: column "died" is not in the header\n', 2, {}),
+    ("csv: each file has its own header; a file without the column is skipped, the others converted",
+     ["check", "--csv", "--column", "born", "--print", "iso", "{dir}/dup.csv", "{dir}/people.csv", "-"],
+     'name,born,city\r\nAl,1993-12-25,Oslo\r\n"Bo, Jr.","",\"Rome\"\r\nCy,2000-01-01\r\n'
+     '"Di\nDo",1976-07-04,x\r\nEd\r\nx,born\n1,2000-01-01\n',
+     '{dir}/dup.csv:1: column "born" appears more than once in the header\n'
+     '{dir}/people.csv:3: column "born": "2/30/93" is not a valid date\n'
+     '{dir}/people.csv:7: column "born" is missing: the record has 1 field\n', 2,
+     {"stdin": "x,born\n1,1/1/2000\n"}),
     ("csv: a name twice in the header", ["check", "--csv", "--column", "born", "{dir}/dup.csv"], "",
      '{dir}/dup.csv:1: column "born" appears more than once in the header\n', 2, {}),
     ("csv: text after a closing quote, an unterminated quote",

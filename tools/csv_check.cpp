@@ -216,7 +216,8 @@ class CsvChecker {
     return true;
   }
 
-  void on_record(const CsvRecord &record) {
+  // Inline into the reader's loop: one call less for every record.
+  [[gnu::always_inline]] void on_record(const CsvRecord &record) {
     if (record.status != CsvStatus::ok) [[unlikely]] {
       report_status(record);
       copy(record.begin, record.end);
@@ -280,7 +281,9 @@ class CsvChecker {
   // An unquoted value is read where it lies: the byte after it (a
   // delimiter, a line end or the reader's sentinel, in the reader's
   // writable buffer) is a NUL for the call and then put back.
-  std::int32_t convert(const CsvSpan &span, long line, const Column &column) {
+  // Inline, as on_record: the per-record path is one function.
+  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span, long line,
+                                              const Column &column) {
     char *text;
     std::size_t length;
     if (!span.quoted) {

@@ -113,10 +113,11 @@ set(TEMPRIX_MANIFEST
   "${TEMPRIX_CMAKE_DIR}/temprixConfig.cmake"
   "${TEMPRIX_CMAKE_DIR}/temprixConfigVersion.cmake"
   "${TEMPRIX_CMAKE_DIR}/temprixTargets.cmake"
-  "${TEMPRIX_PC_DIR}/temprix.pc")
+  "${TEMPRIX_PC_DIR}/temprix.pc"
+  "${CMAKE_INSTALL_MANDIR}/man3/temprix.3${TEMPRIX_MAN_SUFFIX}")
 if(TARGET temprix_cli)
   list(APPEND TEMPRIX_MANIFEST "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:temprix_cli>")
-  list(APPEND TEMPRIX_MANIFEST "${CMAKE_INSTALL_MANDIR}/man1/temprix.1")
+  list(APPEND TEMPRIX_MANIFEST "${CMAKE_INSTALL_MANDIR}/man1/temprix.1${TEMPRIX_MAN_SUFFIX}")
 endif()
 list(JOIN TEMPRIX_MANIFEST "\n" TEMPRIX_MANIFEST_TEXT)
 file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/install-manifest-expected.txt"

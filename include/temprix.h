@@ -42,6 +42,21 @@
 #  define TEMPRIX_API
 #endif
 
+/* The calling convention of the fifteen exports below (not of the host API).
+ *   32-bit Windows (x86):  __stdcall, the convention of the Windows API
+ *                          (WINAPI): arguments pushed right to left, the
+ *                          callee pops them.  It is the one Visual Basic 6
+ *                          and VBA can call, and the DLL exports each name
+ *                          undecorated (TOJUL, not _TOJUL@4).
+ *   64-bit Windows, Linux: empty; the platform has one convention.
+ * A caller that declares the functions itself, or a pointer to one, must
+ * declare them with this convention (WINAPI on x86 Windows). */
+#if defined(_WIN32) && !defined(_WIN64)
+#  define TEMPRIX_CALL __stdcall
+#else
+#  define TEMPRIX_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -67,7 +82,7 @@ typedef int16_t temprix_part_t;
 
 /* Unload entry.  Called by the system when the library is unloaded; the
  * exit code is ignored.  Always returns 1. */
-TEMPRIX_API int16_t WEP(int16_t exit_code);
+TEMPRIX_API int16_t TEMPRIX_CALL WEP(int16_t exit_code);
 
 /* ---- Day-number conversion ---------------------------------------------- */
 
@@ -78,8 +93,8 @@ TEMPRIX_API int16_t WEP(int16_t exit_code);
  * Returns 0 when month < 0, day < 0 or year < 1582 (0 is also the day
  * number of 15 October 1582).  Nothing else is validated: any accepted
  * triple gives a result in [-319, 12425203]. */
-TEMPRIX_API temprix_day_t _TOJULIAN(temprix_part_t month, temprix_part_t day,
-                                    temprix_part_t year);
+TEMPRIX_API temprix_day_t TEMPRIX_CALL _TOJULIAN(temprix_part_t month, temprix_part_t day,
+                                                 temprix_part_t year);
 
 /* Day number to date parts.  Writes month, day and year through the
  * pointers (a NULL pointer is skipped) and returns the astronomical Julian
@@ -87,32 +102,32 @@ TEMPRIX_API temprix_day_t _TOJULIAN(temprix_part_t month, temprix_part_t day,
  *   _FROMJULIAN(&m, &d, &y, 152384) == 2451545   m = 1, d = 1, y = 2000
  * For a day number outside [0, TEMPRIX_LAST_DAY] writes 0, 0, 0 and
  * returns 0. */
-TEMPRIX_API int32_t _FROMJULIAN(temprix_part_t *month, temprix_part_t *day,
-                                temprix_part_t *year, temprix_day_t day_number);
+TEMPRIX_API int32_t TEMPRIX_CALL _FROMJULIAN(temprix_part_t *month, temprix_part_t *day,
+                                             temprix_part_t *year, temprix_day_t day_number);
 
 /* ---- Calendar queries ---------------------------------------------------- */
 
 /* 1 for a Gregorian leap year, else 0; applied to every year, so 0, -4 and
  * -400 are leap years and -100 is not. */
-TEMPRIX_API int16_t ISLEAPYEAR(temprix_part_t year);
+TEMPRIX_API int16_t TEMPRIX_CALL ISLEAPYEAR(temprix_part_t year);
 
 /* Days of the month [1:12] in that year: 28 to 31.  0 for any other month. */
-TEMPRIX_API int16_t DAYSINMONTH(temprix_part_t month, temprix_part_t year);
+TEMPRIX_API int16_t TEMPRIX_CALL DAYSINMONTH(temprix_part_t month, temprix_part_t year);
 
 /* Weekday index, day % 7 truncated: 0 Friday, 1 Saturday, 2 Sunday,
  * 3 Monday, 4 Tuesday, 5 Wednesday, 6 Thursday.  A negative day number
  * gives 0 or -1 to -6. */
-TEMPRIX_API int16_t DAYOFWEEK(temprix_day_t day_number);
+TEMPRIX_API int16_t TEMPRIX_CALL DAYOFWEEK(temprix_day_t day_number);
 
 /* The year in which the day number lies; 0 outside [0, TEMPRIX_LAST_DAY]. */
-TEMPRIX_API int16_t YEARNAME(temprix_day_t day_number);
+TEMPRIX_API int16_t TEMPRIX_CALL YEARNAME(temprix_day_t day_number);
 
 /* ---- Day names ----------------------------------------------------------- */
 
 /* The English weekday name ("Saturday" for 152384), owned by the library
  * for as long as it is loaded.  The empty text "" for a day number of 0 or
  * less. */
-TEMPRIX_API const char *DAYNAME(temprix_day_t day_number);
+TEMPRIX_API const char *TEMPRIX_CALL DAYNAME(temprix_day_t day_number);
 
 /* Copies the weekday name from the string table of `instance` into the
  * buffer: string ID base_id + DAYOFWEEK(day_number) (16-bit arithmetic), at
@@ -122,9 +137,9 @@ TEMPRIX_API const char *DAYNAME(temprix_day_t day_number);
  * 0 or less, or a NULL buffer, writes nothing and returns 0.  On Linux the
  * instance is any pointer the host filled with temprix_strings_set(); on
  * Windows it is a module handle (HINSTANCE). */
-TEMPRIX_API int16_t DAYNAMEEX(const void *instance, int16_t base_id,
-                              char *buffer, int16_t capacity,
-                              temprix_day_t day_number);
+TEMPRIX_API int16_t TEMPRIX_CALL DAYNAMEEX(const void *instance, int16_t base_id,
+                                           char *buffer, int16_t capacity,
+                                           temprix_day_t day_number);
 
 /* ---- Date text ------------------------------------------------------------ */
 
@@ -132,7 +147,7 @@ TEMPRIX_API int16_t DAYNAMEEX(const void *instance, int16_t base_id,
  * (default "MM/dd/yy", first 11 characters used) and sDate (default "/",
  * first character used) of section "intl".  The text operations load them
  * on their first call; call INITDATE to pick up a changed profile. */
-TEMPRIX_API void INITDATE(void);
+TEMPRIX_API void TEMPRIX_CALL INITDATE(void);
 
 /* Prints month, day and year in the short-date format, in the order of the
  * pattern, the year modulo 100 when the pattern's fields are all one or two
@@ -140,13 +155,13 @@ TEMPRIX_API void INITDATE(void);
  * written, not counting the NUL; the buffer needs TEMPRIX_DATE_TEXT_MAX.
  *   STRDATE(buf, 12, 25, 1993) == 8    buf = "12/25/93"
  * A NULL buffer writes nothing and returns 0. */
-TEMPRIX_API int16_t STRDATE(char *buffer, temprix_part_t month,
-                            temprix_part_t day, temprix_part_t year);
+TEMPRIX_API int16_t TEMPRIX_CALL STRDATE(char *buffer, temprix_part_t month,
+                                         temprix_part_t day, temprix_part_t year);
 
 /* Prints the date of a day number as STRDATE does.  A day number outside
  * [0, TEMPRIX_LAST_DAY] stores "" and returns 0.
  *   TODATE(buf, 0) == 8    buf = "10/15/82" */
-TEMPRIX_API int16_t TODATE(char *buffer, temprix_day_t day_number);
+TEMPRIX_API int16_t TEMPRIX_CALL TODATE(char *buffer, temprix_day_t day_number);
 
 /* Reads date text in the order of the short-date pattern and returns its
  * day number, 1 to TEMPRIX_LAST_DAY, or 0 when the text names no real date.
@@ -157,18 +172,18 @@ TEMPRIX_API int16_t TODATE(char *buffer, temprix_day_t day_number);
  *   TOJUL("12/25/93") == 150186   TOJUL("2/30/93") == 0   TOJUL("12/25") == 0
  * 0 also for a NULL pointer, a date before 16 October 1582 and text that
  * ends before its third field. */
-TEMPRIX_API temprix_day_t TOJUL(const char *text);
+TEMPRIX_API temprix_day_t TEMPRIX_CALL TOJUL(const char *text);
 
 /* Rewrites valid date text in place to the last day of its month, in the
  * output format (it may grow: "2/1/93" becomes "02/28/93", so the buffer
  * needs TEMPRIX_DATE_TEXT_MAX), and returns that day's number.  Returns 0
  * and leaves the buffer untouched when TOJUL rejects the text. */
-TEMPRIX_API temprix_day_t LASTDAYOFMONTH(char *text);
+TEMPRIX_API temprix_day_t TEMPRIX_CALL LASTDAYOFMONTH(char *text);
 
 /* Sets the base year for two-digit years to century * 100, for a century
  * of 15 to 99, and returns the previous century (19 at load).  Any other
  * century changes nothing and returns -1. */
-TEMPRIX_API int16_t SETBASEYEAR(int16_t century);
+TEMPRIX_API int16_t TEMPRIX_CALL SETBASEYEAR(int16_t century);
 
 /* ---- Host API ------------------------------------------------------------ */
 /* The application fills the two sources that Windows provides itself: the

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the library and its tests with g++ and with
-# clang (warnings are errors), then each extra stage in scripts/check.d/ in
-# name order (sanitizers, fuzzing, packaging, Windows, benchmarks...).
+# clang, warnings made errors, in the default build type (RelWithDebInfo)
+# and in Release, then each extra stage in scripts/check.d/ in name order
+# (sanitizers, fuzzing, packaging, Windows, benchmarks...).
 # Exits non-zero as soon as anything fails.
+#
+# The Release builds run ctest too: the optimiser at -O3 is where a false
+# warning or a miscompiled path shows, and the native tests take seconds.
+# They leave out the Wine test, which cross-builds the DLL on its own and so
+# would only repeat the default build's run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Warnings are errors in every build configured below and in the stages
+# (read by CMakeLists.txt as the option's default).
+export TEMPRIX_WARNINGS_AS_ERRORS=ON
 
 for compiler in gcc clang; do
   if [ "$compiler" = gcc ]; then cc=gcc cxx=g++; else cc=clang cxx=clang++; fi
-  echo "== build and test with $cxx"
-  cmake -S . -B "build/check-$compiler" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
-  cmake --build "build/check-$compiler" -j "$jobs"
-  ctest --test-dir "build/check-$compiler" --output-on-failure -j "$jobs"
+  for type in RelWithDebInfo Release; do
+    if [ "$type" = RelWithDebInfo ]; then dir=build/check-$compiler skip=(); else
+      dir=build/check-$compiler-release skip=(-E windows_dll_under_wine); fi
+    echo "== build and test with $cxx, $type"
+    cmake -S . -B "$dir" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_BUILD_TYPE="$type" -DTEMPRIX_WARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    # --no-tests=error: a configure that lost the tests (no GoogleTest)
+    # must not pass as a green run.
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --no-tests=error "${skip[@]}"
+  done
 done
 
 for stage in scripts/check.d/*.sh; do

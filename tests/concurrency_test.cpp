@@ -9,6 +9,7 @@
 // test-framework code runs on the worker threads.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <latch>
 #include <set>
@@ -155,7 +156,12 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
     auto mismatch = [&](const std::string &what) {
       if (s.mismatches.size() < 5) s.mismatches.push_back(what);
     };
-    while (s.rounds < kMinRounds || switches.load() < kMinSwitches) {
+    // Each reader goes on until it has itself seen two settings in force,
+    // however the threads happen to be scheduled; the deadline only turns
+    // a reader that never sees a switch into a failure instead of a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((s.rounds < kMinRounds || switches.load() < kMinSwitches || s.strdate0.size() < 2) &&
+           std::chrono::steady_clock::now() < deadline) {
       for (std::size_t i = 0; i < kTexts.size(); ++i) {
         const temprix_day_t n = TOJUL(kTexts[i]);
         if (allowed.tojul[i].count(n) == 0)
@@ -194,15 +200,13 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   for (std::thread &th : threads) th.join();
   writer.join();
 
-  std::set<std::string> all_prints;
   for (const Seen &s : seen) {
     EXPECT_GE(s.rounds, kMinRounds);
     for (const std::string &m : s.mismatches) ADD_FAILURE() << "not the result of any setting: " << m;
-    all_prints.insert(s.strdate0.begin(), s.strdate0.end());
+    // The reader really ran across switches.
+    EXPECT_GE(s.strdate0.size(), 2u);
   }
   EXPECT_GE(switches.load(), kMinSwitches);
-  // The readers really ran across switches.
-  EXPECT_GE(all_prints.size(), 2u);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // against the round trip, and the scanner against a plain reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "calendar/calendar.h"
 #include "datetext/scan.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -190,6 +192,50 @@ TEST(FastPaths, ScannerEqualsCharacterByCharacterReading) {
   }
   differ += !same_scan(nullptr);
   EXPECT_EQ(differ, 0);
+}
+
+// The whole-shape readings are TOJUL's fast path: each must take the
+// shapes it is for (a path that never matches gives the same results, only
+// slower, so the equality tests above cannot see it) and leave every other
+// text to the field-by-field reading.
+TEST(FastPaths, WholeShapeReadingTakesItsShapesAndNoOthers) {
+  const struct {
+    const char *text;
+    bool taken;
+  } rows[] = {
+      {"12/25/93", true},   {"12/25/1993", true}, {"12-25-93xyz", true}, {"1/5/93", true},
+      {"1/25/93", true},    {"12/5/93", true},    {"1/5/1993", true},    {"12.5.2024", true},
+      {"123/5/93", false},  {"1/5/993", false},   {"1/5/19933", false},  {"12/25/9", false},
+      {"/5/93", false},     {"1//93", false},     {"12/25", false},      {"", false},
+  };
+  for (const auto &row : rows) {
+    temprix::Parts parts;
+    EXPECT_EQ(temprix::scan_known_shape(row.text, 'M', parts), row.taken) << row.text;
+  }
+}
+
+// The printer's whole-format shapes against its general loop: for formats
+// of every shape, with the same and with different separators (the format
+// state never makes the latter, but the function's contract covers them),
+// and values on both sides of each shape's ranges.
+TEST(FastPaths, WholeFormatPrintEqualsTheGeneralLoop) {
+  const char *formats[] = {"%02d/%02d/%02d", "%02d/%02d-%02d", "%02d.%02d.%4d", "%02d.%02d/%4d",
+                           "%4d-%02d-%02d", "%4d-%02d/%02d",  "%d/%d/%02d",    "%02d/%02d/%02d/",
+                           "%02d%%%02d%%%02d"};
+  const std::int16_t values[] = {-32768, -1000, -100, -5, 0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767};
+  for (const char *f : formats) {
+    char format[20] = {};
+    std::memcpy(format, f, std::strlen(f));
+    for (const std::int16_t a : values)
+      for (const std::int16_t b : values)
+        for (const std::int16_t c : values) {
+          char whole[32], general[32];
+          const std::int16_t n = temprix::platform::format_three_array(whole, format, a, b, c);
+          const std::int16_t m = temprix::platform::format_three(general, format, a, b, c);
+          ASSERT_STREQ(whole, general) << f << " " << a << " " << b << " " << c;
+          ASSERT_EQ(n, m) << f;
+        }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // load.  Reads the published state through the library's internal view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "datetext/datetext.h"
@@ -82,6 +83,39 @@ TEST_F(FormatSettings, AnEmptyValueIsPresent) {
   temprix_profile_set("intl", "sDate", nullptr);  // removed: the default again
   INITDATE();
   EXPECT_STREQ(temprix::format_state_snapshot().output_format, "%02d/%02d/%02d");
+}
+
+// The builder's own contract, without the profile read that cuts its
+// inputs first: only the first 11 pattern characters and the first
+// separator character count, so a longer input builds exactly the state of
+// its cut form, field for field.
+TEST(FormatBuilder, UsesOnlyTheCutInputs) {
+  const struct {
+    const char *pattern, *separator;
+  } rows[] = {
+      {"MM/dd/yyyyyyy", "/"}, {"MM/dd/yy/M/d", "/"}, {"dd.MM.yyyy.MM.dd", "."},
+      {"M-d-yy-", "-/"},      {"yyyy-MM-dd--", "--"}, {"MM/dd/yy", "/x"},
+      {"123456789012", ""},
+  };
+  for (const auto &row : rows) {
+    const std::string pattern = std::string(row.pattern).substr(0, 11);
+    const std::string separator = std::string(row.separator).substr(0, 1);
+    const temprix::FormatState long_input = temprix::build_format_state(row.pattern, row.separator);
+    const temprix::FormatState cut_input =
+        temprix::build_format_state(pattern.c_str(), separator.c_str());
+    EXPECT_EQ(std::string(long_input.pattern), pattern) << row.pattern;
+    EXPECT_EQ(std::string(long_input.separator), separator) << row.pattern;
+    // Field by field: the byte between the order letter and the year
+    // digits is padding, whose value a copy need not keep.
+    EXPECT_EQ(std::memcmp(long_input.output_format, cut_input.output_format,
+                          sizeof long_input.output_format), 0) << row.pattern;
+    EXPECT_EQ(long_input.order, cut_input.order) << row.pattern;
+    EXPECT_EQ(long_input.year_digits, cut_input.year_digits) << row.pattern;
+    EXPECT_EQ(std::memcmp(long_input.separator, cut_input.separator,
+                          sizeof long_input.separator), 0) << row.pattern;
+    EXPECT_EQ(std::memcmp(long_input.pattern, cut_input.pattern, sizeof long_input.pattern), 0)
+        << row.pattern;
+  }
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ constexpr MappingCase kMappings[] = {
     {"a letter as separator", "%dx%mx%Y", nullptr, nullptr},
     {"a digit as separator", "%d1%m1%Y", nullptr, nullptr},
     {"a literal percent", "%d%%%m%%%Y", nullptr, nullptr},
+    {"'%' is never a separator (here \"%%\" makes the letters literal)", "%d%%m%%Y", nullptr,
+     nullptr},
     {"the day twice", "%d/%d/%Y", nullptr, nullptr},
     {"two fields only", "%d/%m", nullptr, nullptr},
     {"four fields", "%d/%m/%Y/%y", nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datetext/datetext.h"
+#include "platform/platform.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -51,6 +52,46 @@ TEST_F(Profile, OtherSectionsAreNotRead) {
   EXPECT_EQ(format(), "%02d/%02d/%02d");
 }
 
+// Names match without regard to ASCII case and otherwise exactly: for every
+// pair of ASCII characters, a one-character key set under one reads back
+// under the other only when they are the same character or the same letter
+// in the other case ('@' and '`', '[' and '{' differ by the case bit too,
+// but are not letters).
+TEST_F(Profile, NamesFoldTheCaseOfEveryAsciiLetterAndNothingElse) {
+  auto same_letter = [](int a, int b) {
+    auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return lower(a) == lower(b);
+  };
+  long mismatches = 0;
+  std::string first;
+  for (int a = 1; a < 128; ++a) {
+    const char key[2] = {static_cast<char>(a), '\0'};
+    temprix_profile_clear();
+    ASSERT_EQ(temprix_profile_set("intl", key, "found"), 0);
+    for (int b = 1; b < 128; ++b) {
+      const char probe[2] = {static_cast<char>(b), '\0'};
+      // The section name folds the same way: probe it in the other case.
+      const char *section = (a + b) % 2 == 0 ? "intl" : "INTL";
+      char value[8];
+      temprix::platform::read_profile_string(section, probe, "absent", value, sizeof value);
+      const bool found = std::strcmp(value, "found") == 0;
+      if (found != same_letter(a, b) && mismatches++ == 0)
+        first = "key " + std::to_string(a) + " probed as " + std::to_string(b);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << first;
+
+  // A name matches only whole: neither a longer nor a shorter one answers.
+  temprix_profile_clear();
+  ASSERT_EQ(temprix_profile_set("intl", "sShortDate2", "long"), 0);
+  ASSERT_EQ(temprix_profile_set("intl", "sShort", "short"), 0);
+  char value[8];
+  temprix::platform::read_profile_string("intl", "sShortDate", "absent", value, sizeof value);
+  EXPECT_STREQ(value, "absent");
+  temprix::platform::read_profile_string("intlx", "sShort", "absent", value, sizeof value);
+  EXPECT_STREQ(value, "absent");
+}
+
 TEST_F(Profile, ClearRemovesEveryKey) {
   temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");
   temprix_profile_clear();
@@ -80,9 +121,12 @@ TEST_F(Profile, LoadingMergesWithKeysAlreadySet) {
 }
 
 TEST_F(Profile, AValueMayBeEmpty) {
-  const std::string path = write("win.ini", "[intl]\nsDate=\n");
-  ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0);
-  EXPECT_EQ(format(), "%4d");
+  // Blanks alone are trimmed away whole: the value is empty, not " ".
+  for (const char *text : {"[intl]\nsDate=\n", "[intl]\nsDate= \n", "[intl]\nsDate = \t \n"}) {
+    const std::string path = write("win.ini", text);
+    ASSERT_EQ(temprix_profile_load(path.c_str(), nullptr, 0), 0) << text;
+    EXPECT_EQ(format(), "%4d") << text;
+  }
 }
 
 struct BadFile {
@@ -98,6 +142,8 @@ TEST_F(Profile, MalformedFilesAreRejectedWholeWithTheLine) {
       {"a key before any section", "sDate=.\n[intl]\n", "1: key=value before any [section]"},
       {"an unclosed section", "[intl\nsDate=.\n", "1: expected ']' to end the section name"},
       {"an empty key", "[intl]\n = .\n", "2: empty key name"},
+      {"'#' does not start a comment", "[intl]\n# sDate is '.'\nsDate=.\n",
+       "2: expected key=value or [section]"},
       {"a NUL byte", std::string("[intl]\nsDate=\0.\n", 16), "2: NUL byte in line"},
   };
   for (const auto &c : cases) {

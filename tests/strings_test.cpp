@@ -79,6 +79,27 @@ TEST_F(StringTable, TablesBelongToTheirInstance) {
   EXPECT_EQ(DAYNAMEEX(handle(), kBase, buffer, sizeof buffer, 152384), 6);
 }
 
+// Clearing a table removes every id of the 16-bit range, the negative ones
+// and both ends included, and nothing of a neighbouring table.  A Friday
+// (day 7) asks for the base id itself, so DAYNAMEEX can look up any id.
+TEST_F(StringTable, ClearingRemovesIdsAcrossTheWholeRange) {
+  const int16_t ids[] = {INT16_MIN, INT16_MIN + 1, -300, -5, -1, 0, 1, 300, INT16_MAX - 1, INT16_MAX};
+  int neighbour = 0;
+  char buffer[16];
+  for (const int16_t id : ids) {
+    ASSERT_EQ(temprix_strings_set(handle(), id, "x"), 0);
+    ASSERT_EQ(temprix_strings_set(&neighbour, id, "kept"), 0);
+    ASSERT_EQ(DAYNAMEEX(handle(), id, buffer, sizeof buffer, 7), 1) << id;
+  }
+  temprix_strings_clear(handle());
+  for (const int16_t id : ids) {
+    EXPECT_EQ(DAYNAMEEX(handle(), id, buffer, sizeof buffer, 7), 0) << id;
+    EXPECT_STREQ(buffer, "") << id;
+    EXPECT_EQ(DAYNAMEEX(&neighbour, id, buffer, sizeof buffer, 7), 4) << id;
+  }
+  temprix_strings_clear(&neighbour);
+}
+
 TEST_F(StringTable, SetAndRemove) {
   EXPECT_EQ(temprix_strings_set(nullptr, 1, "x"), -1);
   EXPECT_EQ(temprix_strings_set(handle(), 101, "Sat"), 0);  // replaced

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "temprix.h"
 #include "support/profile_fixture.h"
@@ -74,6 +76,48 @@ TEST_F(Sweep, EveryDayNumberAgainstChrono) {
   EXPECT_EQ(prev_m, 12);
   EXPECT_EQ(prev_d, 31);
   EXPECT_EQ(prev_y, 32767);
+}
+
+// STRDATE over every 16-bit year, against printf: each pattern's row gives
+// the printf format it stands for and the order of the fields, written out
+// here rather than taken from the library.  Covers the widths a year can
+// have (one to five digits, with and without a sign) under two- and
+// four-digit-year patterns, where the printer's whole-shape fast paths
+// must hand every number outside their ranges to the general loop.
+struct PrintRow {
+  const char *pattern, *separator;
+  int (*oracle)(char *, std::size_t, int month, int day, int year);  // year as printed
+  bool year_modulo_100;
+};
+
+const PrintRow kPrintRows[] = {
+    {"MM/dd/yy", "/", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%02d/%02d/%02d", m, d, y); }, true},
+    {"M/d/yy", "/", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%d/%d/%02d", m, d, y); }, true},
+    {"yy-MM-dd", "-", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%02d-%02d-%02d", y, m, d); }, true},
+    {"MM/dd/yyyy", "/", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%02d/%02d/%4d", m, d, y); }, false},
+    {"dd.MM.yyyy", ".", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%02d.%02d.%4d", d, m, y); }, false},
+    {"yyyy-MM-dd", "-", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%4d-%02d-%02d", y, m, d); }, false},
+    {"MMM/d/yy", "/", [](char *b, std::size_t n, int m, int d, int y) { return std::snprintf(b, n, "%4d/%d/%02d", m, d, y); }, false},
+};
+
+TEST_F(Sweep, EveryYearPrintsAsPrintfWould) {
+  // Month and day values inside and outside the fast paths' two-digit range.
+  const int16_t month_day[][2] = {{12, 25}, {1, 5}, {-5, 100}, {0, 99}};
+  long printed = 0;
+  for (const PrintRow &row : kPrintRows) {
+    temprix_test::apply({row.pattern, row.separator});
+    for (int y = INT16_MIN; y <= INT16_MAX; ++y) {
+      for (const auto &md : month_day) {
+        char got[TEMPRIX_DATE_TEXT_MAX], want[64];
+        const int16_t n = STRDATE(got, md[0], md[1], static_cast<int16_t>(y));
+        const int w = row.oracle(want, sizeof want, md[0], md[1], row.year_modulo_100 ? y % 100 : y);
+        ASSERT_STREQ(got, want) << row.pattern << " " << md[0] << " " << md[1] << " " << y;
+        ASSERT_EQ(n, w) << row.pattern << " " << y;
+        ++printed;
+      }
+    }
+  }
+  EXPECT_EQ(printed, 7L * 65536 * 4);
 }
 
 TEST(YearSweep, LeapYearsAndMonthLengthsAgainstChrono) {

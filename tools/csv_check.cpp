@@ -208,22 +208,23 @@ class CsvChecker {
     }
     sort_columns();
     if (!distinct_columns(record.line)) return false;
-    if (record.status != CsvStatus::ok) {
-      report_status(record);
-    }
     reader_.needed = columns_.back().index + 1;
     copy(record.begin, record.end);
+    if (out_to_terminal_) out_.flush();
+    if (record.status != CsvStatus::ok) report_status(record);
     return true;
   }
 
-  // Inline into the reader's loop: one call less for every record.
+  // Inline into the reader's loop: one call less for every record.  The
+  // diagnostics of a record follow it, as a line's follow its result.
   [[gnu::always_inline]] void on_record(const CsvRecord &record) {
     if (record.status != CsvStatus::ok) [[unlikely]] {
-      report_status(record);
       copy(record.begin, record.end);
+      report_status(record);
       return;
     }
     if (record.fields <= columns_.back().index) [[unlikely]] {
+      copy(record.begin, record.end);
       for (const Column &c : columns_)
         if (c.index >= record.fields) {
           failed_ = true;
@@ -232,35 +233,37 @@ class CsvChecker {
                                       (record.fields == 1 ? " field" : " fields"));
           break;
         }
-      copy(record.begin, record.end);
       return;
     }
+    bad_ = false;
     if (o_.quiet) {
-      for (const Column &c : columns_) convert(record.span[c.index], record.line, c);
-      return;
+      for (const Column &c : columns_) convert(record.span[c.index]);
+    } else {
+      // Room for the record and each replacement, quoted, every quote
+      // doubled, and for the last copy_piece's overshoot.
+      const auto length = static_cast<std::size_t>(record.end - record.begin);
+      const std::size_t room =
+          length + columns_.size() * (2 * ResultWriter::kRoom + 2) + kPieceOvershoot;
+      if (room > BlockWriter::kCapacity) [[unlikely]] {
+        put_long_record(record);
+      } else {
+        char *const start = out_.reserve(room);
+        char *o = start;
+        const char *cursor = record.begin;
+        for (const Column &c : columns_) {
+          const CsvSpan &span = record.span[c.index];
+          const std::int32_t n = convert(span);
+          o += copy_piece(o, cursor, span.begin);
+          o += put_field(o, span.quoted, n);
+          cursor = span.end;
+        }
+        o += copy_piece(o, cursor, record.end);
+        out_.commit(static_cast<std::size_t>(o - start));
+      }
+      if (out_to_terminal_) out_.flush();
     }
-    // Room for the record and each replacement, quoted, every quote
-    // doubled, and for the last copy_piece's overshoot.
-    const auto length = static_cast<std::size_t>(record.end - record.begin);
-    const std::size_t room =
-        length + columns_.size() * (2 * ResultWriter::kRoom + 2) + kPieceOvershoot;
-    if (room > BlockWriter::kCapacity) [[unlikely]] {
-      put_long_record(record);
-      return;
-    }
-    char *const start = out_.reserve(room);
-    char *o = start;
-    const char *cursor = record.begin;
-    for (const Column &c : columns_) {
-      const CsvSpan &span = record.span[c.index];
-      const std::int32_t n = convert(span, record.line, c);
-      o += copy_piece(o, cursor, span.begin);
-      o += put_field(o, span.quoted, n);
-      cursor = span.end;
-    }
-    o += copy_piece(o, cursor, record.end);
-    out_.commit(static_cast<std::size_t>(o - start));
-    if (out_to_terminal_) out_.flush();
+    if (bad_) [[unlikely]]
+      report_values(record);
   }
 
   // A record too long for one reservation of the writer, piece by piece.
@@ -269,7 +272,7 @@ class CsvChecker {
     char field[2 * ResultWriter::kRoom + 2];
     for (const Column &c : columns_) {
       const CsvSpan &span = record.span[c.index];
-      const std::int32_t n = convert(span, record.line, c);
+      const std::int32_t n = convert(span);
       copy(cursor, span.begin);
       out_.put(field, put_field(field, span.quoted, n));
       cursor = span.end;
@@ -277,40 +280,60 @@ class CsvChecker {
     copy(cursor, record.end);
   }
 
-  // The day number of a field's value (0: no date), with its diagnostic.
-  // An unquoted value is read where it lies: the byte after it (a
-  // delimiter, a line end or the reader's sentinel, in the reader's
-  // writable buffer) is a NUL for the call and then put back.
-  // Inline, as on_record: the per-record path is one function.
-  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span, long line,
-                                              const Column &column) {
-    char *text;
-    std::size_t length;
-    if (!span.quoted) {
-      text = const_cast<char *>(span.begin);
-      length = static_cast<std::size_t>(span.end - span.begin);
-    } else {
-      unquote(span, value_);
-      text = value_.data();
-      length = value_.size();
-    }
-    if (o_.trim) trim_blanks(text, length);
-    const char saved = text[length];
-    text[length] = '\0';
+  // The day number of a NUL-ended value (0: no date), and whether the
+  // strict reading found it malformed rather than impossible.
+  struct Reading {
     std::int32_t n;
+    bool malformed;
+  };
+  Reading read_value(const char *text, std::size_t length) const noexcept {
+    if (!o_.strict) return {TOJUL(text), false};
+    // A NUL byte would hide the rest of the value from the library.
+    if (std::memchr(text, '\0', length) != nullptr) return {0, true};
     int reason = TEMPRIX_STRICT_NOT_A_DATE;
-    if (!o_.strict) {
-      n = TOJUL(text);
-    } else if (std::memchr(text, '\0', length) != nullptr) {
-      n = 0;  // a NUL byte would hide the rest of the value from the library
-      reason = TEMPRIX_STRICT_MALFORMED;
+    const std::int32_t n = temprix_tojul_strict_reason(text, &reason);
+    return {n, reason == TEMPRIX_STRICT_MALFORMED};
+  }
+
+  // A field's value, unquoted and trimmed as --trim asks, in value_.
+  void value_of(const CsvSpan &span) {
+    unquote(span, value_);
+    const char *text = value_.data();
+    std::size_t length = value_.size();
+    if (o_.trim) trim_blanks(text, length);
+    value_.assign(text, length);  // text may lie in value_: assign allows it
+  }
+
+  // The day number of a field's value (0: no date, noted in bad_ for
+  // report_values).  An unquoted value is read where it lies: the byte
+  // after it (a delimiter, a line end or the reader's sentinel, in the
+  // reader's writable buffer) is a NUL for the call and then put back.
+  // Inline, as on_record: the per-record path is one function.
+  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span) {
+    std::int32_t n;
+    if (!span.quoted) {
+      char *text = const_cast<char *>(span.begin);
+      std::size_t length = static_cast<std::size_t>(span.end - span.begin);
+      if (o_.trim) trim_blanks(text, length);
+      const char saved = text[length];
+      text[length] = '\0';
+      n = read_value(text, length).n;
+      text[length] = saved;
     } else {
-      n = temprix_tojul_strict_reason(text, &reason);
+      value_of(span);
+      n = read_value(value_.c_str(), value_.size()).n;
     }
-    if (n == 0) [[unlikely]]
-      report_date(text, length, line, column, reason == TEMPRIX_STRICT_MALFORMED);
-    text[length] = saved;
+    bad_ = bad_ || n == 0;
     return n;
+  }
+
+  // The diagnostics of the chosen values of a record that name no date.
+  [[gnu::noinline]] void report_values(const CsvRecord &record) {
+    for (const Column &c : columns_) {
+      value_of(record.span[c.index]);
+      const Reading r = read_value(value_.c_str(), value_.size());
+      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, c, r.malformed);
+    }
   }
 
   // Writes a field's replacement at o (room: 2 * kRoom + 2) and returns
@@ -392,6 +415,7 @@ class CsvChecker {
     end_diagnostic();
   }
   void begin_diagnostic(long line) {
+    if (out_to_terminal_) out_.flush();  // the records before it first
     err_.put(name_.data(), name_.size());
     char digits[24];
     const int k = std::snprintf(digits, sizeof digits, ":%ld: ", line);
@@ -416,6 +440,7 @@ class CsvChecker {
   std::string value_;            // the current field's value, NUL-ended
   std::string example_;
   std::string name_;
+  bool bad_ = false;  // a chosen value of the current record names no date
   bool missing_column_ = false;
   bool failed_ = false;
 };

@@ -6,6 +6,6 @@ cd "$(dirname "$0")/../.."
 build=build/tsan
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_SANITIZE=thread >/dev/null
-cmake --build "$build" -j "$(nproc)" --target temprix_concurrency_test
+cmake --build "$build" -j "$(nproc)" --target temprix_concurrency_test temprix_torn_read_test
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir "$build" --output-on-failure -L concurrency

@@ -92,6 +92,30 @@ lib=$prefix/$libdir/libtemprix.so
 [ "$(readlink "$lib.1")" = libtemprix.so.1.0.0 ] || fail "libtemprix.so.1 does not link to libtemprix.so.1.0.0"
 readelf -d "$lib.1.0.0" | has 'SONAME.*\[libtemprix\.so\.1\]' || fail "wrong SONAME"
 
+# The man pages, installed gzip-compressed as Debian does, are found by
+# man(1) in the tree: "man 3 temprix" and "man 1 temprix" show the pages.
+# (MANPATH replaces man's search path, so only this tree is looked in.)
+check_man_pages() {
+  local mandir=$1/share/man section page
+  for section in 1 3; do
+    page=$mandir/man$section/temprix.$section.gz
+    gzip -t "$page" || fail "$page is not a gzip file"
+    [ "$(MANPATH=$mandir man -w "$section" temprix)" = "$page" ] ||
+      fail "man -w $section temprix does not find $page"
+    MANPATH=$mandir MANWIDTH=80 man "$section" temprix 2>"$tmp/man.err" >"$tmp/man.txt" ||
+      { cat "$tmp/man.err" >&2; fail "man $section temprix failed"; }
+    has "^TEMPRIX($section)" "$tmp/man.txt" || fail "man $section temprix shows no TEMPRIX($section) page"
+  done
+  # The C API page names every function the header declares.
+  local name
+  for name in $(sed -n 's/^TEMPRIX_API [^(]*[ *]\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p' include/temprix.h); do
+    has -F "$name(" "$tmp/man.txt" || fail "man 3 temprix does not show $name"
+  done
+}
+
+echo "-- man pages of the installed tree"
+check_man_pages "$prefix"
+
 echo "-- exported symbols of the installed library"
 cmake -DNM=nm -DLIBRARY="$lib.1.0.0" -DEXPECTED=tests/abi/exported-symbols.txt \
   -P tests/abi/check_exported_symbols.cmake
@@ -146,6 +170,7 @@ done
 if objdump -h "$tmp/root/usr/$libdir/libtemprix.a" | has '\.debug_'; then
   fail "the packaged libtemprix.a keeps its debug information"
 fi
+check_man_pages "$tmp/root/usr"
 check_consumers "$tmp/root/usr" "$tmp/consumers-deb"
 
 echo "-- packaging checks passed"

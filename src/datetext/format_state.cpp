@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "datetext/datetext.h"
+#include "datetext/test_hooks.h"
 #include "platform/platform.h"
 
 namespace temprix {
@@ -23,6 +24,11 @@ namespace detail {
 constinit std::atomic<std::uint64_t> g_words[kStateWords] = {};
 constinit std::atomic<std::int16_t> g_loaded{0};
 }  // namespace detail
+
+#if defined(TEMPRIX_TEST_HOOKS)
+constinit std::atomic<test_hooks::Hook> test_hooks::mid_publish{nullptr};
+constinit std::atomic<test_hooks::Hook> test_hooks::reader_retry{nullptr};
+#endif
 
 namespace {
 
@@ -53,7 +59,10 @@ void publish(const FormatState &state) noexcept {
   g_sequence.store(seq + 1, std::memory_order_relaxed);
   // Release stores: nothing before them (the odd sequence number) moves
   // after them.
-  for (std::size_t i = 0; i < kWords; ++i)
+  for (std::size_t i = 0; i < kWords / 2; ++i)
+    g_words[i].store(words[i], std::memory_order_release);
+  test_hooks::at_mid_publish();
+  for (std::size_t i = kWords / 2; i < kWords; ++i)
     g_words[i].store(words[i], std::memory_order_release);
   g_sequence.store(seq + 2, std::memory_order_release);
 }
@@ -99,6 +108,7 @@ FormatState consistent_copy() noexcept {
     if ((before & 1u) == 0 &&
         g_sequence.load(std::memory_order_relaxed) == before)
       break;
+    test_hooks::at_reader_retry();
   }
   return state;
 }

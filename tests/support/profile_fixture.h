@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cases/text_cases.h"
 #include "temprix.h"
 
@@ -31,10 +33,25 @@ class LibraryState : public ::testing::Test {
   void TearDown() override { SetUp(); }
 };
 
-// A printable name for a row's settings, for failure messages.
+// A printable name for a row's settings, for failure messages.  Built by
+// appending to one string: g++ 12 at -O2 and above reports a false -Wrestrict
+// inside operator+(const char *, std::string &&), which inserts at the front.
 inline std::string describe(const temprix_cases::Settings &s) {
-  auto show = [](const char *v) { return v ? "\"" + std::string(v) + "\"" : std::string("absent"); };
-  return "sShortDate " + show(s.pattern) + ", sDate " + show(s.separator);
+  std::string out;
+  auto show = [&out](const char *key, const char *value) {
+    out += key;
+    if (value == nullptr) {
+      out += " absent";
+    } else {
+      out += " \"";
+      out += value;
+      out += '"';
+    }
+  };
+  show("sShortDate", s.pattern);
+  out += ", ";
+  show("sDate", s.separator);
+  return out;
 }
 
 }  // namespace temprix_test

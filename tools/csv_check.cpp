@@ -235,9 +235,9 @@ class CsvChecker {
         }
       return;
     }
-    bad_ = false;
+    bool bad = false;  // a chosen value names no date: report_values
     if (o_.quiet) {
-      for (const Column &c : columns_) convert(record.span[c.index]);
+      for (const Column &c : columns_) bad |= convert(record.span[c.index]) == 0;
     } else {
       // Room for the record and each replacement, quoted, every quote
       // doubled, and for the last copy_piece's overshoot.
@@ -245,7 +245,7 @@ class CsvChecker {
       const std::size_t room =
           length + columns_.size() * (2 * ResultWriter::kRoom + 2) + kPieceOvershoot;
       if (room > BlockWriter::kCapacity) [[unlikely]] {
-        put_long_record(record);
+        bad = put_long_record(record);
       } else {
         char *const start = out_.reserve(room);
         char *o = start;
@@ -253,6 +253,7 @@ class CsvChecker {
         for (const Column &c : columns_) {
           const CsvSpan &span = record.span[c.index];
           const std::int32_t n = convert(span);
+          bad |= n == 0;
           o += copy_piece(o, cursor, span.begin);
           o += put_field(o, span.quoted, n);
           cursor = span.end;
@@ -262,22 +263,26 @@ class CsvChecker {
       }
       if (out_to_terminal_) out_.flush();
     }
-    if (bad_) [[unlikely]]
+    if (bad) [[unlikely]]
       report_values(record);
   }
 
-  // A record too long for one reservation of the writer, piece by piece.
-  [[gnu::noinline]] void put_long_record(const CsvRecord &record) {
+  // A record too long for one reservation of the writer, piece by piece;
+  // whether a chosen value names no date.
+  [[gnu::noinline]] bool put_long_record(const CsvRecord &record) {
     const char *cursor = record.begin;
     char field[2 * ResultWriter::kRoom + 2];
+    bool bad = false;
     for (const Column &c : columns_) {
       const CsvSpan &span = record.span[c.index];
       const std::int32_t n = convert(span);
+      bad |= n == 0;
       copy(cursor, span.begin);
       out_.put(field, put_field(field, span.quoted, n));
       cursor = span.end;
     }
     copy(cursor, record.end);
+    return bad;
   }
 
   // The day number of a NUL-ended value (0: no date), and whether the
@@ -304,8 +309,7 @@ class CsvChecker {
     value_.assign(text, length);  // text may lie in value_: assign allows it
   }
 
-  // The day number of a field's value (0: no date, noted in bad_ for
-  // report_values).  An unquoted value is read where it lies: the byte
+  // The day number of a field's value (0: no date).  An unquoted value is read where it lies: the byte
   // after it (a delimiter, a line end or the reader's sentinel, in the
   // reader's writable buffer) is a NUL for the call and then put back.
   // Inline, as on_record: the per-record path is one function.
@@ -323,7 +327,6 @@ class CsvChecker {
       value_of(span);
       n = read_value(value_.c_str(), value_.size()).n;
     }
-    bad_ = bad_ || n == 0;
     return n;
   }
 
@@ -440,7 +443,6 @@ class CsvChecker {
   std::string value_;            // the current field's value, NUL-ended
   std::string example_;
   std::string name_;
-  bool bad_ = false;  // a chosen value of the current record names no date
   bool missing_column_ = false;
   bool failed_ = false;
 };

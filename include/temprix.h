@@ -373,6 +373,16 @@ TEMPRIX_API int temprix_set_year_window(int16_t first_year);
  * 100 * c after SETBASEYEAR(c), the first year given after
  * temprix_set_year_window.  Never fails. */
 TEMPRIX_API int16_t temprix_year_window(void);
+/* Prints a day number as TODATE would if sShortDate were `pattern` and
+ * sDate `separator` (cut to 11 and 1 characters, as the profile read cuts
+ * them; NULL gives the defaults "MM/dd/yy" and "/"), without reading or
+ * changing the shared settings.  Returns the characters written, not
+ * counting the NUL; the buffer needs TEMPRIX_DATE_TEXT_MAX.
+ *   temprix_todate_as(buf, 150186, "dd.MM.yyyy", ".") == 10  buf = "25.12.1993"
+ * A day number outside [0, TEMPRIX_LAST_DAY] stores "" and returns 0; a
+ * NULL buffer writes nothing and returns 0. */
+TEMPRIX_API int16_t temprix_todate_as(char *buffer, int32_t day_number,
+                                      const char *pattern, const char *separator);
 
 #endif /* !_WIN32 */
 

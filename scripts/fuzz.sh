@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-targets=(columns datetext numbers profile)
+targets=(columns datetext numbers profile csv)
 # Seconds for the column target when the stage asks for its default time:
 # its inputs run through every vector level, and a short run already
 # covers the shapes.

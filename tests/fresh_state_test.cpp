@@ -24,6 +24,12 @@ int main() {
         "format state all zero at load");
   check(temprix::base_year() == 1900, "base year 1900 at load");
   check(temprix_year_window() == 1900, "the two-digit-year window starts at 1900");
+  {
+    char as[TEMPRIX_DATE_TEXT_MAX];
+    temprix_todate_as(as, 150186, "dd.MM.yyyy", ".");
+    check(!temprix::format_state_loaded() && temprix::format_state_snapshot().order == '\0',
+          "temprix_todate_as neither loads nor changes the shared settings");
+  }
 
   INITDATE();
   check(!temprix::format_state_loaded(), "INITDATE does not set the loaded flag");

@@ -22,36 +22,13 @@
 #include "cli.h"
 #include "line_split.h"
 #include "ordered_pipeline.h"
+#include "output_format.h"
 #include "quote.h"
 #include "temprix.h"
+#include "trim.h"
 
 namespace temprix_cli {
 namespace {
-
-// Writes the decimal digits of a day number n (0 to 11390164, so at most 8
-// digits) and returns their count; stores 8 bytes in all, the ones after
-// the digits being scratch.  The digits are found in one register, all
-// lanes at once: n splits into two 4-digit halves in 32-bit lanes, each
-// into two 2-digit numbers in 16-bit lanes, each into two digits in bytes,
-// the first digit lowest.  Division by a multiply and a shift, exact on
-// each lane's range: x / 100 == x * 10486 >> 20 for x < 43699, and
-// x / 10 == x * 103 >> 10 for x < 179; no lane's product reaches the lane
-// above (9999 * 10486 < 2^27, 99 * 103 < 2^14).
-inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
-  static_assert(std::endian::native == std::endian::little, "the first digit is stored first");
-  const std::uint64_t high = n / 10000;           // [0, 1139]
-  const std::uint64_t low = n - high * 10000;     // [0, 9999]
-  std::uint64_t v = high | low << 32;             // two lanes of [0, 9999]
-  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;  // lane / 100: [0, 99]
-  v = q | (v - q * 100) << 16;                    // four lanes of [0, 99]
-  q = (v * 103 >> 10) & 0x000F000F000F000Full;    // lane / 10: [0, 9]
-  v = q | (v - q * 10) << 8;                      // eight digits [0, 9]
-  // Leading zero digits are the low zero bytes; 0 keeps its one digit.
-  const int zeros = std::countr_zero(v | std::uint64_t{1} << 56) / 8;  // [0, 7]
-  const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * zeros);
-  std::memcpy(out, &text, 8);
-  return static_cast<std::size_t>(8 - zeros);
-}
 
 // Writes the decimal digits of n and returns their count (at most 20); for
 // the line numbers of diagnostics.
@@ -294,7 +271,8 @@ class Inputs {
 // options, so any number of threads can share one.
 class Parser {
  public:
-  explicit Parser(const Options &o) : print_(o.print), quiet_(o.quiet), strict_(o.strict) {
+  explicit Parser(const Options &o)
+      : results_(o), quiet_(o.quiet), strict_(o.strict), trim_(o.trim) {
     // A date in the current form, for the malformed-line diagnostic; none
     // when no text has the strict form (a pattern without its separator).
     char example[TEMPRIX_DATE_TEXT_MAX];
@@ -304,8 +282,10 @@ class Parser {
 
   const std::string &example() const noexcept { return example_; }
 
-  // The most bytes put_result writes.
-  static constexpr std::size_t kResultMax = TEMPRIX_DATE_TEXT_MAX > 9 ? TEMPRIX_DATE_TEXT_MAX : 9;
+  // The most bytes put_result stores: the result's (scratch included) and,
+  // inside them, its line end.
+  static constexpr std::size_t kResultMax = ResultWriter::kRoom;
+  static_assert(kResultMax >= 9, "a day number of 8 digits and its line end");
 
   void parse(Block &b) const {
     b.lines = 0;
@@ -323,6 +303,7 @@ class Parser {
     for (;;) {
       const std::size_t n = split.next(b.starts, b.lengths, kBatch);
       if (n == 0) break;
+      if (trim_) trim_lines(b, n);
       read_batch(b, n);
       refuse_what_the_library_cannot_see(b, n, split.saw_nul());
       // The results, then the lines that gave none: separate loops, so that
@@ -333,9 +314,9 @@ class Parser {
         char *const out = b.out.reserve(n * kResultMax);
         const std::int32_t *const days = b.days;
         std::uint32_t *const ends = b.ends;
-        const PrintMode print = print_;
+        const ResultWriter &results = results_;
         for (std::size_t i = 0; i < n; ++i) {
-          k += put_result(out + k, days[i], print);
+          k += put_result(out + k, days[i], results);
           ends[i] = static_cast<std::uint32_t>(k);
         }
       }
@@ -347,7 +328,7 @@ class Parser {
     }
     if (b.overlong_tail) {
       std::size_t k = 0;
-      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0, print_);
+      if (!quiet_) k = put_result(b.out.reserve(kResultMax), 0, results_);
       b.out.commit(k);
       note(b, b.lines, b.out.size(), Refused::overlong, 0, 0);
       ++b.lines;
@@ -355,6 +336,26 @@ class Parser {
   }
 
  private:
+  // --trim: blanks and tabs around each line's value are no part of it,
+  // for either reading and for the diagnostics.  A line of the batch stays
+  // inside its own bytes: its start moves past the leading blanks (the
+  // texts stay in order, and the one before still ends at its own NUL) and
+  // a NUL takes the place of the first trailing blank.  A line too long to
+  // be read keeps its length, so it is refused as before.
+  void trim_lines(Block &b, std::size_t n) const {
+    char *const text = b.data.get() + b.begin;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t length = b.lengths[i];
+      if (length > kMaxLine) continue;
+      char *start = text + b.starts[i];
+      const std::size_t before = length;
+      trim_blanks(start, length);
+      if (length < before) start[length] = '\0';
+      b.starts[i] = static_cast<std::int32_t>(start - text);
+      b.lengths[i] = static_cast<std::uint32_t>(length);
+    }
+  }
+
   // What the library is not asked: a line longer than kMaxLine gives no
   // date, nor under --strict one with a NUL byte in it (the library would
   // stop reading at the NUL).  saw_nul: whether the input may hold one.
@@ -404,25 +405,17 @@ class Parser {
       temprix_tojul_column(b.text(), b.starts, n, b.days);
   }
 
-  // One line's result at p: the day number (0: none), or with --print
-  // text the date printed again (empty: none), and a line end.  Writes at
-  // most kResultMax bytes; returns how many.
-  static std::size_t put_result(char *p, std::int32_t n, PrintMode print) noexcept {
-    std::size_t k;
-    if (print == PrintMode::number) {
-      // TOJUL's results lie in [0, TEMPRIX_LAST_DAY]; 8 bytes are stored.
-      k = put_day_number(p, static_cast<std::uint32_t>(n < 0 ? 0 : n));
-    } else {
-      // TODATE writes at most TEMPRIX_DATE_TEXT_MAX bytes with its NUL,
-      // which the line end replaces.
-      k = n != 0 ? static_cast<std::size_t>(TODATE(p, n)) : 0;
-    }
+  // One line's result at p in the form --print asks for (the day number,
+  // 0 for none; or the date as text, empty for none) and a line end.
+  // Stores at most kResultMax bytes; returns how many it keeps.
+  static std::size_t put_result(char *p, std::int32_t n, const ResultWriter &results) noexcept {
+    const std::size_t k = results.put_result(p, n);
     p[k] = '\n';
     return k + 1;
   }
 
-  PrintMode print_;
-  bool quiet_, strict_;
+  ResultWriter results_;
+  bool quiet_, strict_, trim_;
   std::string example_;  // a date of the current form; empty when none has it
 };
 

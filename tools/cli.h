@@ -22,7 +22,9 @@ struct Failure {
   bool usage = false;
 };
 
-enum class PrintMode { number, text };
+// What a result is written as: the day number, the date text in the
+// current settings, ISO 8601, or a pattern of --print (output_format.h).
+enum class PrintMode { number, text, iso, pattern };
 
 struct Options {
   std::string command;  // empty with --help or --version
@@ -33,11 +35,22 @@ struct Options {
   std::optional<std::int16_t> year_window;  // the first year; "auto" resolved
   bool no_locale = false;
 
-  // check only
+  // check only (print also for todate and lastday)
   PrintMode print = PrintMode::number;
   bool quiet = false;
   bool strict = false;
   unsigned jobs = 0;  // threads of check; 0: available_cpus()
+
+  // --print PATTERN and --print-sep (check, todate, lastday); --trim.
+  std::string print_pattern, print_sep;
+  bool trim = false;
+
+  // check --csv: the columns to convert, by header name or 1-based number,
+  // and the reader's delimiter and header line.
+  bool csv = false;
+  std::vector<std::string> columns;
+  char delimiter = ',';
+  bool no_header = false;
 
   bool help = false;
   bool version = false;
@@ -83,6 +96,8 @@ int run_check(const Options &options);
 // (at least 1, at most kMaxJobs): the default of --jobs.
 inline constexpr unsigned kMaxJobs = 256;
 unsigned available_cpus();
+// check --csv: the chosen columns of CSV records (csv_check.cpp).
+int run_csv_check(const Options &options);
 
 // Text for a diagnostic: in double quotes, with '"', '\\' and control
 // characters escaped; bytes of 128 and up are copied.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cli.h"
+#include "output_format.h"
 #include "temprix.h"
 
 namespace temprix_cli {
@@ -47,6 +48,14 @@ std::string date_text(std::int32_t n) {
   return buffer;
 }
 
+// A day number as text: TODATE's, or the form of --print when given
+// (todate and lastday; their default, PrintMode::number, means TODATE).
+std::string printed(const Options &o, std::int32_t n) {
+  if (o.print == PrintMode::number) return date_text(n);
+  char buffer[ResultWriter::kRoom];
+  return std::string(buffer, ResultWriter(o).put_date(buffer, n));
+}
+
 }  // namespace
 
 int run_tojul(const Options &o) {
@@ -65,7 +74,7 @@ int run_tojul(const Options &o) {
 int run_todate(const Options &o) {
   int status = kExitOk;
   for (const std::int32_t n : day_numbers(o)) {
-    const std::string text = date_text(n);
+    const std::string text = printed(o, n);
     std::printf("%s\n", text.c_str());
     if (text.empty()) {
       diagnose("day number " + std::to_string(n) + " names no date (day numbers run from 0 to " +
@@ -83,6 +92,8 @@ int run_lastday(const Options &o) {
     std::string buffer = text;
     buffer.resize(std::max<std::size_t>(text.size(), TEMPRIX_DATE_TEXT_MAX) + 1, '\0');
     const std::int32_t n = LASTDAYOFMONTH(buffer.data());
+    // With --print, the month end in that form; no date prints empty.
+    if (o.print != PrintMode::number) buffer = n != 0 ? printed(o, n) : "";
     std::printf("%s\t%ld\n", buffer.c_str(), static_cast<long>(n));
     if (n == 0) {
       diagnose(quoted(text.data(), text.size()) + " is not a valid date");

@@ -30,11 +30,22 @@ void print_help() {
       "                     standard input, also as -); diagnostics on standard error\n"
       "\n"
       "Options of check:\n"
-      "  --print number|text  write day numbers (default) or the dates re-printed\n"
+      "  --print number|text|iso|PATTERN\n"
+      "                       write day numbers (default), the dates re-printed in\n"
+      "                       the current format, ISO 8601 (1993-12-25), or in a\n"
+      "                       pattern such as dd.MM.yyyy (also for todate, lastday)\n"
+      "  --print-sep SEP      the separator of --print PATTERN (default: its first\n"
+      "                       character that is not a letter)\n"
       "  --quiet              write no results, only the diagnostics\n"
       "  --strict             accept only text of exactly the current form\n"
       "  --jobs N             parse on N threads (1 to 256; default: the CPUs\n"
       "                       this process may use); the output is the same\n"
+      "  --trim               ignore blanks and tabs around each value\n"
+      "  --csv                read CSV records and rewrite the chosen columns only\n"
+      "  --column NAME|N      a column to convert, by header name or number from 1\n"
+      "                       (repeatable; needs --csv)\n"
+      "  --delimiter C        the field delimiter of --csv (default ','; \\t or tab)\n"
+      "  --no-header          the first record is data; columns go by number\n"
       "\n"
       "Settings, applied in this order before the first conversion:\n"
       "  --locale NAME        take the short-date format and day names from the\n"
@@ -77,6 +88,7 @@ int run(int argc, char **argv) {
   if (o.command == "lastday") return run_lastday(o);
   if (o.command == "dayname") return run_dayname(o, names);
   if (o.command == "info") return run_info(o, names);
+  if (o.csv) return run_csv_check(o);
   return run_check(o);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli.h"
+#include "output_format.h"
 
 namespace temprix_cli {
 namespace {
@@ -56,6 +57,49 @@ std::int16_t parse_year_window(const std::string &text) {
   return static_cast<std::int16_t>(value);
 }
 
+// --print's forms: the three words, or a short-date pattern of the fields
+// d, M and y in one of the orders the library prints (its first letter
+// decides the order: M month, day, year; d day, month, year; otherwise
+// year, month, day).
+void parse_print(const std::string &what, Options &o) {
+  if (what == "number") {
+    o.print = PrintMode::number;
+  } else if (what == "text") {
+    o.print = PrintMode::text;
+  } else if (what == "iso") {
+    o.print = PrintMode::iso;
+  } else {
+    std::string fields;  // the field letters in order of first appearance
+    for (const char c : what)
+      if ((c == 'M' || c == 'd' || c == 'y') && fields.find(c) == std::string::npos)
+        fields += c;
+    if (fields.size() != 3)
+      usage("--print " + what +
+            ": expected number, text, iso or a pattern with the fields d, M and y "
+            "(e.g. dd.MM.yyyy)");
+    const char first = what[0];
+    const std::string order = first == 'M' ? "Mdy" : first == 'd' ? "dMy" : "yMd";
+    if (fields != order)
+      usage("--print " + what + ": the fields print in the order M d y, d M y or y M d, "
+            "and the first character decides which");
+    if (what.size() > 11) usage("--print " + what + ": a pattern has at most 11 characters");
+    o.print = PrintMode::pattern;
+    o.print_pattern = what;
+  }
+}
+
+bool all_digits(const std::string &s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+char parse_delimiter(const std::string &text) {
+  if (text == "\\t" || text == "tab") return '\t';
+  if (text.size() != 1 || text == "\"" || text == "\n" || text == "\r")
+    usage("--delimiter " + text + ": expected one character other than a quote or a line end "
+          "(\\t or tab for a tab)");
+  return text[0];
+}
+
 }  // namespace
 
 Options parse_options(int argc, char **argv) {
@@ -63,6 +107,7 @@ Options parse_options(int argc, char **argv) {
   std::vector<std::string> operands;
   bool options_done = false;
   bool print_given = false;
+  bool print_sep_given = false, delimiter_given = false;
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (options_done || is_operand(arg)) {
@@ -124,11 +169,30 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--jobs") {
       o.jobs = parse_jobs(take());
     } else if (name == "--print") {
-      const std::string what = take();
+      parse_print(take(), o);
       print_given = true;
-      if (what == "number") o.print = PrintMode::number;
-      else if (what == "text") o.print = PrintMode::text;
-      else usage("--print " + what + ": expected number or text");
+    } else if (name == "--print-sep") {
+      o.print_sep = take();
+      print_sep_given = true;
+      if (o.print_sep.size() > 1)
+        usage("--print-sep " + o.print_sep + ": the separator is one character (or none)");
+    } else if (name == "--trim") {
+      flag(o.trim);
+    } else if (name == "--csv") {
+      flag(o.csv);
+    } else if (name == "--column") {
+      const std::string column = take();
+      if (column.empty()) usage("--column needs a column name or number");
+      if (all_digits(column) && column.find_first_not_of('0') == std::string::npos)
+        usage("--column " + column + ": columns are numbered from 1");
+      if (all_digits(column) && column.size() > 7)
+        usage("--column " + column + ": no record has that many fields");
+      o.columns.push_back(column);
+    } else if (name == "--delimiter") {
+      o.delimiter = parse_delimiter(take());
+      delimiter_given = true;
+    } else if (name == "--no-header") {
+      flag(o.no_header);
     } else {
       usage("unknown option " + name);
     }
@@ -147,10 +211,35 @@ Options parse_options(int argc, char **argv) {
   if (o.command != "check") {
     if (o.quiet) usage("--quiet applies to check only");
     if (o.strict) usage("--strict applies to check only");
-    if (print_given) usage("--print applies to check only");
     if (o.jobs != 0) usage("--jobs applies to check only");
+    if (o.trim) usage("--trim applies to check only");
+    if (o.csv) usage("--csv applies to check only");
+    const bool prints = o.command == "todate" || o.command == "lastday";
+    if (print_given && !prints) usage("--print applies to check, todate and lastday only");
+    if (print_given && o.print == PrintMode::number)
+      usage("--print number applies to check only");
     if (o.operands.empty()) usage(o.command + " needs an argument");
   }
+  if (print_sep_given && o.print != PrintMode::pattern)
+    usage("--print-sep needs --print PATTERN");
+  if (o.print == PrintMode::pattern && !print_sep_given)
+    o.print_sep = default_print_separator(o.print_pattern);
+  // Without its separator a pattern is one field, which prints one number.
+  if (o.print == PrintMode::pattern &&
+      (o.print_sep.empty() || o.print_pattern.find(o.print_sep) == std::string::npos))
+    usage("--print " + o.print_pattern + ": the pattern holds no separator" +
+          (o.print_sep.empty() ? std::string() : " " + o.print_sep));
+  if (!o.csv && (!o.columns.empty() || delimiter_given || o.no_header))
+    usage("--column, --delimiter and --no-header need --csv");
+  if (o.csv && o.columns.empty()) usage("--csv needs at least one --column");
+  if (o.csv && o.jobs > 1) usage("--jobs: --csv reads its records on one thread");
+  if (o.no_header)
+    for (const std::string &column : o.columns)
+      if (!all_digits(column))
+        usage("--column " + column + ": without a header, columns are given by number");
+  for (std::size_t i = 0; i < o.columns.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (o.columns[i] == o.columns[j]) usage("--column " + o.columns[i] + " is given twice");
   if (o.command == "info" && o.operands.size() != 1)
     usage("info takes one date text or day number");
   if (o.no_locale && o.locale) usage("--locale and --no-locale exclude each other");

@@ -94,6 +94,12 @@ day_t day_number_from_text(const char *text, const FormatState &format) noexcept
 // other output format, which the printer reads whole instead.  Pure.
 std::uint64_t print_plan_of(const FormatState &format) noexcept;
 
+// temprix_todate_as: TODATE under the given pattern and separator (NULL:
+// the defaults "MM/dd/yy" and "/"), with a format state of its own; the
+// shared settings are neither read nor written.
+std::int16_t print_day_number_as(char *buffer, day_t n, const char *pattern,
+                                 const char *separator) noexcept;
+
 // temprix_tojul_strict: TOJUL's result for text of exactly the current form
 // (three digit runs in the settings' order, joined by the settings'
 // separator, nothing else), 0 for any other text.

@@ -81,6 +81,11 @@ FILES = {
     "days6.txt": "Mo\nTu\nWe\nTh\nFr\nSa\n",
     "days_crlf.txt": "Mo\r\nTu\r\nWe\r\nTh\r\nFr\r\nSa\r\nSu\r\n",
     "days_blank.txt": "Mo\nTu\n\nTh\nFr\nSa\nSu\n",
+    "padded.txt": " 12/25/93\t\n\t \n12/25/93  \n  2/30/93\n",
+    "people.csv": "name,born,city\r\nAl,12/25/93,Oslo\r\n\"Bo, Jr.\",\"2/30/93\",\"Rome\"\r\n"
+                  "Cy,1/1/2000\r\n\"Di\nDo\",7/4/76,x\r\nEd\r\n",
+    "quote_bad.csv": "name,born\nAl,\"12/25/93\"x\nBo,1/1/2000\nCy,\"7/4/76\n",
+    "dup.csv": "born,born\n12/25/93,1/1/2000\n",
 }
 
 # (what, arguments, expected stdout, expected stderr, status, extra)
@@ -210,6 +215,123 @@ CASES = [
     ("check --jobs 4, a write error among many blocks", ["check", "--jobs", "4", "{dir}/many_valid.txt"], None,
      "temprix: write error: No space left on device\n", 2, {"stdout_file": "/dev/full"}),
 
+    # --print in another form, --trim
+    ("check --print iso", ["check", "--print", "iso", "{dir}/mixed.txt"],
+     "1993-12-25\n\n\n\n2000-01-01\n",
+     '{dir}/mixed.txt:2: "2/30/93" is not a valid date\n'
+     '{dir}/mixed.txt:3: "" is not a valid date\n'
+     '{dir}/mixed.txt:4: "13/1/99" is not a valid date\n', 1, {}),
+    ("check --print iso: years from 10000 in the expanded form", ["check", "--print", "iso"],
+     "1582-10-16\n9999-12-31\n+10000-01-01\n+32767-12-31\n", "", 0,
+     {"stdin": "10/16/1582\n12/31/9999\n1/1/10000\n12/31/32767\n"}),
+    ("check --print PATTERN, read MM/dd/yy and write dd.MM.yyyy", ["check", "--print", "dd.MM.yyyy"],
+     "25.12.1993\n05.01.2005\n", "", 0, {"stdin": "12/25/93\n1/5/2005\n"}),
+    ("check --print PATTERN with --print-sep", ["check", "--print", "d/M/yy", "--print-sep", "/"],
+     "5/1/05\n", "", 0, {"stdin": "1/5/05\n"}),
+    ("check --print PATTERN leaves the input settings alone",
+     ["--short-date", "dd.MM.yyyy", "--date-sep", ".", "check", "--print", "yyyy-MM-dd"],
+     "1993-12-25\n\n", '(standard input):2: "12/25/93" is not a valid date\n', 1,
+     {"stdin": "25.12.1993\n12/25/93\n"}),
+    ("todate --print iso", ["todate", "--print", "iso", "150186", "0", "-1"], "1993-12-25\n1582-10-15\n\n",
+     "temprix: day number -1 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
+    ("todate --print PATTERN", ["todate", "--print=yy-MM-dd", "150186"], "93-12-25\n", "", 0, {}),
+    ("lastday --print iso: the month end readable in any century; invalid prints empty",
+     ["lastday", "--print", "iso", "2/10/2000", "2/30/93"], "2000-02-29\t152443\n\t0\n",
+     'temprix: "2/30/93" is not a valid date\n', 1, {}),
+    ("--print number outside check", ["todate", "--print", "number", "1"], "",
+     "temprix: --print number applies to check only\n" + TRY, 2, {}),
+    ("--print for dayname", ["dayname", "--print", "iso", "1"], "",
+     "temprix: --print applies to check, todate and lastday only\n" + TRY, 2, {}),
+    ("--print PATTERN in an order the library cannot print", ["check", "--print", "yyyy/dd/MM"], "",
+     "temprix: --print yyyy/dd/MM: the fields print in the order M d y, d M y or y M d, "
+     "and the first character decides which\n" + TRY, 2, {}),
+    ("--print PATTERN too long", ["check", "--print", "dd.MM.yyyy.x"], "",
+     "temprix: --print dd.MM.yyyy.x: a pattern has at most 11 characters\n" + TRY, 2, {}),
+    ("--print-sep not in the pattern", ["check", "--print", "dd.MM.yyyy", "--print-sep", "-"], "",
+     "temprix: --print dd.MM.yyyy: the pattern holds no separator -\n" + TRY, 2, {}),
+    ("--print-sep without a pattern", ["check", "--print-sep", "-"], "",
+     "temprix: --print-sep needs --print PATTERN\n" + TRY, 2, {}),
+    ("check --trim: blanks and tabs around a line", ["check", "--trim", "{dir}/padded.txt"],
+     "150186\n0\n150186\n0\n",
+     '{dir}/padded.txt:2: "" is not a valid date\n{dir}/padded.txt:4: "2/30/93" is not a valid date\n', 1, {}),
+    ("check --strict --trim trims first", ["check", "--strict", "--trim", "{dir}/padded.txt"],
+     "150186\n0\n150186\n0\n",
+     '{dir}/padded.txt:2: "" is malformed (expected a date such as 12/25/93)\n'
+     '{dir}/padded.txt:4: "2/30/93" is not a valid date\n', 1, {}),
+    ("check --trim: the space-padded day glibc prints for bg_BG",
+     ["--locale", "bg_BG.UTF-8", "check", "--trim", "--print", "iso"], "1900-05-06\n", "", 0,
+     {"stdin": " 6.05.1900\n"}),
+    ("check without --trim: the same text is no date", ["--locale", "bg_BG.UTF-8", "check"], "0\n",
+     '(standard input):1: " 6.05.1900" is not a valid date\n', 1, {"stdin": " 6.05.1900\n"}),
+    ("--trim outside check", ["tojul", "--trim", "1/1/93"], "", "temprix: --trim applies to check only\n" + TRY, 2, {}),
+
+    # check --csv (the byte-exact corpus is tests/cli/csv_test.py)
+    ("csv: the column by name, quoting and CRLF kept",
+     ["check", "--csv", "--column", "born", "--print", "iso", "{dir}/people.csv"],
+     'name,born,city\r\nAl,1993-12-25,Oslo\r\n"Bo, Jr.","",\"Rome\"\r\nCy,2000-01-01\r\n'
+     '"Di\nDo",1976-07-04,x\r\nEd\r\n',
+     '{dir}/people.csv:3: column "born": "2/30/93" is not a valid date\n'
+     '{dir}/people.csv:7: column "born" is missing: the record has 1 field\n', 1, {}),
+    ("csv: two columns by name and number, day numbers",
+     ["check", "--csv", "--column", "2", "--column", "city", "--quiet", "{dir}/people.csv"], "",
+     '{dir}/people.csv:2: column "city": "Oslo" is not a valid date\n'
+     '{dir}/people.csv:3: column 2: "2/30/93" is not a valid date\n'
+     '{dir}/people.csv:3: column "city": "Rome" is not a valid date\n'
+     '{dir}/people.csv:4: column "city" is missing: the record has 2 fields\n'
+     '{dir}/people.csv:5: column "city": "x" is not a valid date\n'
+     '{dir}/people.csv:7: column 2 is missing: the record has 1 field\n', 1, {}),
+    ("csv: a column not in the header", ["check", "--csv", "--column", "died", "{dir}/people.csv",
+                                         "{dir}/valid.txt"], "",
+     '{dir}/people.csv:1: column "died" is not in the header\n'
+     '{dir}/valid.txt:1: column "died" is not in the header\n', 2, {}),
+    ("csv: each file has its own header; a file without the column is skipped, the others converted",
+     ["check", "--csv", "--column", "born", "--print", "iso", "{dir}/dup.csv", "{dir}/people.csv", "-"],
+     'name,born,city\r\nAl,1993-12-25,Oslo\r\n"Bo, Jr.","",\"Rome\"\r\nCy,2000-01-01\r\n'
+     '"Di\nDo",1976-07-04,x\r\nEd\r\nx,born\n1,2000-01-01\n',
+     '{dir}/dup.csv:1: column "born" appears more than once in the header\n'
+     '{dir}/people.csv:3: column "born": "2/30/93" is not a valid date\n'
+     '{dir}/people.csv:7: column "born" is missing: the record has 1 field\n', 2,
+     {"stdin": "x,born\n1,1/1/2000\n"}),
+    ("csv: a name twice in the header", ["check", "--csv", "--column", "born", "{dir}/dup.csv"], "",
+     '{dir}/dup.csv:1: column "born" appears more than once in the header\n', 2, {}),
+    ("csv: text after a closing quote, an unterminated quote",
+     ["check", "--csv", "--column", "born", "{dir}/quote_bad.csv"],
+     'name,born\nAl,"12/25/93"x\nBo,152384\nCy,"7/4/76\n',
+     "{dir}/quote_bad.csv:2: field 2: text after the closing quote; record copied unchanged\n"
+     "{dir}/quote_bad.csv:4: field 2: unterminated quote; the record runs to the end of the input "
+     "and is copied unchanged\n", 1, {}),
+    ("csv: standard input, no header, tab delimiter, --trim",
+     ["check", "--csv", "--no-header", "--column", "1", "--delimiter", "\\t", "--trim", "--print", "iso"],
+     "1993-12-25\tx y\n\tz\n", '(standard input):2: column 1: "2/30/93" is not a valid date\n', 1,
+     {"stdin": " 12/25/93 \tx y\n2/30/93\tz\n"}),
+    ("csv: a pattern that holds the delimiter is quoted",
+     ["check", "--csv", "--no-header", "--column", "2", "--print", "dd,MM,yyyy"],
+     'a,"25,12,1993",b\n', "", 0, {"stdin": "a,12/25/93,b\n"}),
+    ("csv: strict tells malformed from impossible",
+     ["check", "--csv", "--no-header", "--column", "1", "--strict", "--quiet"], "",
+     '(standard input):1: column 1: "12-25-93" is malformed (expected a date such as 12/25/93)\n'
+     '(standard input):2: column 1: "2/30/93" is not a valid date\n', 1,
+     {"stdin": "12-25-93\n2/30/93\n12/25/93\n"}),
+    ("csv: strict under century 15, an impossible date, not malformed",
+     ["check", "--csv", "--no-header", "--column", "1", "--strict", "--century", "15", "--print", "iso"],
+     "\n\n1993-12-25\n",
+     '(standard input):1: column 1: "1/1/5" is not a valid date\n'
+     '(standard input):2: column 1: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
+     {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
+    ("--csv without --column", ["check", "--csv"], "", "temprix: --csv needs at least one --column\n" + TRY, 2, {}),
+    ("--column without --csv", ["check", "--column", "born"], "",
+     "temprix: --column, --delimiter and --no-header need --csv\n" + TRY, 2, {}),
+    ("--no-header with a column name", ["check", "--csv", "--no-header", "--column", "born"], "",
+     "temprix: --column born: without a header, columns are given by number\n" + TRY, 2, {}),
+    ("--column 0", ["check", "--csv", "--column", "0"], "", "temprix: --column 0: columns are numbered from 1\n" + TRY, 2, {}),
+    ("--column twice", ["check", "--csv", "--column", "born", "--column", "born"], "",
+     "temprix: --column born is given twice\n" + TRY, 2, {}),
+    ("one column by name and number", ["check", "--csv", "--column", "born", "--column", "2", "{dir}/people.csv"], "",
+     '{dir}/people.csv:1: column "born" and column 2 are the same column\n', 2, {}),
+    ("--delimiter of a quote", ["check", "--csv", "--column", "1", "--delimiter", '"'], "",
+     "temprix: --delimiter \": expected one character other than a quote or a line end (\\t or tab for a tab)\n"
+     + TRY, 2, {}),
+
     # settings
     ("--profile", ["--profile", "{dir}/dmy.ini", "tojul", "25.12.1993"], "150186\n", "", 0, {}),
     ("--profile, a bad file stops the tool", ["--profile", "{dir}/bad.ini", "tojul", "1/1/93"], "",
@@ -301,7 +423,8 @@ CASES = [
      "temprix: option --short-date needs a value\n" + TRY, 2, {}),
     ("a flag with a value", ["--quiet=yes", "check"], "", "temprix: option --quiet takes no value\n" + TRY, 2, {}),
     ("--print of another kind", ["check", "--print", "xml"], "",
-     "temprix: --print xml: expected number or text\n" + TRY, 2, {}),
+     "temprix: --print xml: expected number, text, iso or a pattern with the fields d, M and y "
+     "(e.g. dd.MM.yyyy)\n" + TRY, 2, {}),
     ("--jobs 0", ["check", "--jobs", "0"], "",
      "temprix: --jobs 0: the number of threads must be 1 to 256\n" + TRY, 2, {}),
     ("--jobs beyond the range", ["check", "--jobs=257"], "",

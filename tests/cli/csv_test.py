@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""temprix check --csv on a corpus of tricky files (tests/cli/csv/) and on
+generated ones (a field larger than a read block, a record beyond the
+tool's limit), each compared byte for byte with an output derived here:
+
+- a small splitter of this file finds each record's raw fields (byte
+  spans, quoted or not) and its starting line; Python's csv module must
+  read the same field values from the input, so the splitter is checked
+  against an independent reader;
+- the day number of each chosen value comes from `temprix tojul` (the
+  library through the tool), its ISO text from Python's datetime;
+- the expected output is the input with only the chosen fields' bytes
+  replaced (a quoted field stays quoted), and the expected diagnostics
+  name the file, the record's first line and the column.
+
+Usage: csv_test.py PATH_TO_TEMPRIX"""
+
+import csv
+import datetime
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "csv")
+BOM = b"\xef\xbb\xbf"
+LIMIT = 16 << 20  # the tool's longest record held whole
+DAY0 = datetime.date(1582, 10, 15)
+SHOWN = 256  # the most bytes of a value a diagnostic quotes
+
+# (file, columns as given, options): options may hold "delimiter",
+# "no_header", "print" (number or iso), "trim", "settings" (tool options).
+CASES = [
+    ("quotes.csv", ["born"], {"print": "iso"}),
+    ("quotes.csv", ["born", "note"], {}),
+    ("newlines.csv", ["born"], {"print": "iso"}),
+    ("newlines.csv", ["2"], {}),
+    ("crlf.csv", ["born"], {"print": "iso"}),
+    ("bom.csv", ["born"], {"print": "iso"}),
+    ("bom.csv", ["1"], {"no_header": True}),
+    ("empty_fields.csv", ["born", "4"], {}),
+    ("no_final_newline.csv", ["born"], {"print": "iso"}),
+    ("no_final_newline_quoted.csv", ["born"], {"print": "iso"}),
+    ("ragged.csv", ["born"], {"print": "iso"}),
+    ("ragged.csv", ["4"], {}),
+    ("data.tsv", ["born", "city"], {"delimiter": "\t", "print": "iso"}),
+    ("semicolon.csv", ["born"],
+     {"delimiter": ";", "print": "iso", "settings": ["--short-date", "dd.MM.yyyy", "--date-sep", "."]}),
+    ("quoted_header.csv", ['date "of" birth'], {"print": "iso"}),
+    ("unicode.csv", ["born"], {"print": "iso"}),
+    ("padded.csv", ["born"], {"print": "iso", "trim": True}),
+    ("padded.csv", ["born"], {"print": "iso"}),
+    ("two_columns.csv", ["to", "from"], {"print": "iso"}),
+    ("big_field.csv", ["born"], {"print": "iso"}),
+    ("big_value.csv", ["born"], {}),
+    ("beyond_limit.csv", ["born"], {"print": "iso"}),
+]
+
+
+def generated():
+    """Files too large to keep in the repository."""
+    # A 3 MB quoted field with quotes and line breaks before the date
+    # column, then enough rows to cross several read blocks.
+    big = b'"' + (b'x""y,z\n' * 450_000) + b'"'
+    rows = b"".join(b"r%d,%d/%d/19%02d\n" % (i, i % 12 + 1, i % 28 + 1, i % 100) for i in range(60_000))
+    yield "big_field.csv", b"note,born\n" + big + b",12/25/93\n" + rows + b"last,2/30/93"
+    # A bad value of 300 kB in the chosen column, quoted and not, is named
+    # by its start.
+    yield "big_value.csv", (b"born,x\n2/30/93" + b" " * 300_000 + b",a\n\"13/1/99" + b"x" * 300_000 +
+                            b"\",b\n12/25/93,c\n" + b"7" * 256 + b"\n" + b"8" * 257 + b"\n")
+    # One record beyond the limit, with a quoted line break in it, between
+    # ordinary ones.
+    # One just beyond the limit, one far beyond it (handed on while it is
+    # still being read), then a bad date whose line number must count the
+    # line breaks inside both.
+    huge = b'"' + b"q" * (LIMIT // 2) + b"\n" + b"q" * (LIMIT // 2) + b'"'
+    huger = b'"' + b"q\n" * (LIMIT // 2) + b"\"\"" * (LIMIT // 4) + b'"'
+    yield "beyond_limit.csv", (b"note,born\nn,12/25/93\n" + huge + b",1/1/2000\nm,7/4/76\n" + huger +
+                               b",1/1/2000\r\no,2/30/93\n")
+
+
+class Unsplittable(Exception):
+    pass
+
+
+def split(data, delim):
+    """(start, end, line, fields, problem) for each record; fields are
+    (begin, end, quoted) byte spans; problem is None, ("quote", i) for an
+    unterminated quote or ("after", i) for text after a closing quote."""
+    records = []
+    n = len(data)
+    i = 0
+    line = 1
+    while i < n:
+        start = i
+        if start == 0 and data.startswith(BOM):
+            i = 3
+        fields = []
+        problem = None
+        feeds = 0
+        while True:
+            if i < n and data[i:i + 1] == b'"':
+                j = i + 1
+                while True:
+                    k = data.find(b'"', j)
+                    if k < 0:
+                        problem = problem or ("quote", len(fields))
+                        k = n - 1
+                        break
+                    if data[k + 1:k + 2] == b'"':
+                        j = k + 2
+                        continue
+                    break
+                feeds += data.count(b"\n", i, k + 1)
+                begin, i = i, k + 1
+                if i < n and data[i:i + 1] not in (delim, b"\n") and data[i:i + 2] != b"\r\n" \
+                        and data[i:] != b"\r":
+                    problem = problem or ("after", len(fields))
+                    while i < n and data[i:i + 1] not in (delim, b"\n"):
+                        i += 1
+                fields.append((begin, i, True))
+            else:
+                j = i
+                while j < n and data[j:j + 1] not in (delim, b"\n"):
+                    j += 1
+                e = j
+                if e > i and data[e - 1:e] == b"\r" and (j == n or data[j:j + 1] == b"\n"):
+                    e -= 1
+                fields.append((i, e, False))
+                i = j
+            if i >= n:
+                break
+            if data[i:i + 1] == delim:
+                i += 1
+                continue
+            if data[i:i + 1] == b"\r":
+                i += 1
+            i += 1  # the LF
+            break
+        records.append((start, min(i, n), line, fields, problem))
+        line += 1 + feeds
+    return records
+
+
+def value(data, span):
+    begin, end, quoted = span
+    raw = data[begin:end]
+    if quoted:
+        return raw[1:-1].replace(b'""', b'"')
+    return raw
+
+
+def check_splitter(data, delim, records, what):
+    """Python's csv module reads the same values (files without problems)."""
+    if any(r[4] for r in records):
+        return
+    text = data[3:] if data.startswith(BOM) else data
+    reader = csv.reader(io.StringIO(text.decode("latin-1"), newline=""),
+                        delimiter=delim.decode(), strict=True)
+    csv.field_size_limit(len(data) + 1)
+    theirs = [[f.encode("latin-1") for f in row] for row in reader]
+    ours = [[value(data, f) for f in r[3]] for r in records]
+    if theirs != ours:
+        raise Unsplittable("%s: the splitter and Python's csv module differ:\n  %r\n  %r"
+                           % (what, ours[:5], theirs[:5]))
+
+
+def quoted(text):
+    out = ['"']
+    for c in text:
+        if c in b'"\\':
+            out.append("\\" + chr(c))
+        elif c < 0x20 or c == 0x7F:
+            out.append("\\x%02x" % c)
+        else:
+            out.append(chr(c) if c < 0x80 else bytes([c]).decode("latin-1"))
+    out.append('"')
+    return "".join(out).encode("latin-1")
+
+
+def day_numbers(tool, values, settings, env):
+    """TOJUL of each value through the tool.  An argument has at most 128 kB,
+    so a longer value goes as its first 1000 bytes: the library reads three
+    fields and ignores the rest, and the long values of the corpus end
+    their third field within their first ten bytes."""
+    if not values:
+        return {}
+    args = [tool] + settings + ["tojul", "--"] + [v[:1000].decode("latin-1") for v in values]
+    out = subprocess.run([a.encode("latin-1") if isinstance(a, str) else a for a in args],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env).stdout
+    numbers = [int(x) for x in out.split()]
+    assert len(numbers) == len(values), "tojul printed %d results for %d values" % (len(numbers), len(values))
+    return dict(zip(values, numbers))
+
+
+def expected(tool, name, data, columns, opts, env):
+    delim = opts.get("delimiter", ",").encode()
+    records = split(data, delim)
+    check_splitter(data, delim, records, name)
+    header = not opts.get("no_header")
+    trim = opts.get("trim")
+    out, err = [], []
+    status = 0
+
+    def diag(line, what):
+        err.append(name.encode() + b":%d: " % line + what + b"\n")
+
+    body = records
+    chosen = []  # (index, label)
+    if header:
+        names = [value(data, f) for f in records[0][3]]
+        for c in columns:
+            if c.isdigit():
+                chosen.append((int(c) - 1, b"column " + c.encode()))
+            else:
+                chosen.append((names.index(c.encode()), b"column " + quoted(c.encode())))
+        out.append(data[records[0][0]:records[0][1]])
+        body = records[1:]
+    else:
+        chosen = [(int(c) - 1, b"column " + c.encode()) for c in columns]
+    chosen.sort(key=lambda x: x[0])
+
+    def clean(v):
+        return v.strip(b" \t") if trim else v
+
+    wanted = sorted({clean(value(data, r[3][i])) for r in body if not r[4] and r[1] - r[0] <= LIMIT
+                     for i, _ in chosen if i < len(r[3])})
+    numbers = day_numbers(tool, [v for v in wanted if b"\0" not in v], opts.get("settings", []), env)
+    for start, end, line, fields, problem in body:
+        raw = data[start:end]
+        if end - start > LIMIT:
+            diag(line, b"record is longer than %d bytes; copied unchanged" % LIMIT)
+            out.append(raw)
+            status = 1
+            continue
+        if problem:
+            kind, i = problem
+            if kind == "quote":
+                diag(line, b"field %d: unterminated quote; the record runs to the end of the input and is "
+                           b"copied unchanged" % (i + 1))
+            else:
+                diag(line, b"field %d: text after the closing quote; record copied unchanged" % (i + 1))
+            out.append(raw)
+            status = 1
+            continue
+        missing = [label for i, label in chosen if i >= len(fields)]
+        if missing:
+            diag(line, missing[0] + b" is missing: the record has %d field%s"
+                 % (len(fields), b"" if len(fields) == 1 else b"s"))
+            out.append(raw)
+            status = 1
+            continue
+        cursor = start
+        for i, label in chosen:
+            begin, stop, was_quoted = fields[i]
+            v = clean(value(data, fields[i]))
+            n = numbers[v]
+            if n == 0:
+                shown = quoted(v[:SHOWN]) + (b"... (%d bytes)" % len(v) if len(v) > SHOWN else b"")
+                diag(line, label + b": " + shown + b" is not a valid date")
+                status = 1
+            if opts.get("print") == "iso":
+                text = b"" if n == 0 else (DAY0 + datetime.timedelta(days=n)).isoformat().encode()
+            else:
+                text = str(n).encode()
+            out.append(data[cursor:begin])
+            out.append(b'"' + text + b'"' if was_quoted else text)
+            cursor = stop
+        out.append(data[cursor:end])
+    return b"".join(out), b"".join(err), status
+
+
+def main():
+    tool = os.path.abspath(sys.argv[1])
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="temprix-csv-") as tmp:
+        for name, data in generated():
+            with open(os.path.join(tmp, name), "wb") as f:
+                f.write(data)
+        for name, columns, opts in CASES:
+            path = os.path.join(CORPUS, name)
+            if not os.path.exists(path):
+                path = os.path.join(tmp, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            want_out, want_err, want_status = expected(tool, name, data, columns, opts, env)
+            args = opts.get("settings", []) + ["check", "--csv"]
+            for c in columns:
+                args += ["--column", c]
+            if "delimiter" in opts:
+                args += ["--delimiter", opts["delimiter"]]
+            if opts.get("no_header"):
+                args.append("--no-header")
+            if opts.get("trim"):
+                args.append("--trim")
+            if "print" in opts:
+                args += ["--print", opts["print"]]
+            # The file on standard input for one run, by name for the other,
+            # so that both ways of reading are compared.
+            for how in ("file", "stdin"):
+                if how == "file":
+                    result = subprocess.run([tool] + args + [name], cwd=os.path.dirname(path),
+                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+                    err = want_err
+                else:
+                    with open(path, "rb") as f:
+                        result = subprocess.run([tool] + args, stdin=f, stdout=subprocess.PIPE,
+                                                stderr=subprocess.PIPE, env=env)
+                    err = want_err.replace(name.encode() + b":", b"(standard input):")
+                problems = []
+                if result.returncode != want_status:
+                    problems.append("status %d, expected %d" % (result.returncode, want_status))
+                if result.stdout != want_out:
+                    at = next((i for i in range(min(len(result.stdout), len(want_out)))
+                               if result.stdout[i] != want_out[i]), min(len(result.stdout), len(want_out)))
+                    problems.append("stdout differs at byte %d:\n  got      %r\n  expected %r"
+                                    % (at, result.stdout[max(0, at - 40):at + 40], want_out[max(0, at - 40):at + 40]))
+                if result.stderr != err:
+                    problems.append("stderr:\n  got      %r\n  expected %r" % (result.stderr[:600], err[:600]))
+                if problems:
+                    failures += 1
+                    print("FAIL %s %s (%s)" % (name, " ".join(args), how))
+                    for p in problems:
+                        print("  " + p)
+    runs = 2 * len(CASES)
+    print("%d of %d CSV runs as expected" % (runs - failures, runs))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,482 @@
+// check --csv: reads CSV records from files or standard input, converts
+// the chosen columns and writes the records back with only those fields
+// replaced; every other byte, quoting included, is copied.  A record that
+// cannot be read for sure (too few fields, an unterminated quote, text
+// after a closing quote, longer than kMaxRecord) is copied unchanged and
+// reported.  Reads the library's settings (TOJUL, the strict reading and
+// its reason).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "block_io.h"
+#include "cli.h"
+#include "csv_reader.h"
+#include "output_format.h"
+#include "quote.h"
+#include "temprix.h"
+#include "trim.h"
+
+namespace temprix_cli {
+namespace {
+
+// A chosen column: its 0-based index in the record and how diagnostics
+// name it (column "born", or column 3).
+struct Column {
+  std::size_t index;
+  std::string label;
+};
+
+bool all_digits(const std::string &s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A field's value: the bytes of an unquoted field, or those between the
+// quotes of a quoted one with each "" made one quote.
+void unquote(const CsvSpan &span, std::string &into) {
+  into.clear();
+  if (!span.quoted) {
+    into.append(span.begin, span.end);
+    return;
+  }
+  const char *p = span.begin + 1;
+  // An unterminated field has no closing quote; a closed one ends in one.
+  const char *end = span.end;
+  if (end > p && end[-1] == '"') --end;
+  while (p < end) {
+    const char c = *p++;
+    into.push_back(c);
+    if (c == '"' && p < end && *p == '"') ++p;
+  }
+}
+
+// Copies [from, to) to o and returns its length.  Pieces between the
+// replaced fields are short: up to 32 bytes are copied as two whole
+// 16-byte blocks, which reads up to 32 bytes from `from` (within the
+// record's bytes and the reader's CsvReader::kPad after them) and writes
+// up to kPieceOvershoot bytes past the piece (within the reservation).
+constexpr std::size_t kPieceOvershoot = 32;
+static_assert(CsvReader::kPad >= 32);
+inline std::size_t copy_piece(char *o, const char *from, const char *to) noexcept {
+  const auto n = static_cast<std::size_t>(to - from);
+  if (n <= 32) [[likely]]
+    std::memcpy(o, from, 32);
+  else
+    std::memcpy(o, from, n);
+  return n;
+}
+
+// Whether a result of --print can hold the delimiter, a quote or a line
+// break, and so may need quoting: day numbers are digits, ISO dates
+// digits, '-' and '+'; text and patterns hold any separator.
+bool may_need_quotes(const Options &o) {
+  const bool digit = o.delimiter >= '0' && o.delimiter <= '9';
+  if (o.print == PrintMode::number) return digit;
+  if (o.print == PrintMode::iso) return digit || o.delimiter == '-' || o.delimiter == '+';
+  return true;
+}
+
+// The most bytes of a value a diagnostic quotes.
+constexpr std::size_t kShownValue = 256;
+
+class CsvChecker {
+ public:
+  explicit CsvChecker(const Options &o)
+      : o_(o), results_(o), may_need_quotes_(may_need_quotes(o)), reader_(o.delimiter),
+        out_(STDOUT_FILENO), err_(STDERR_FILENO),
+        out_to_terminal_(isatty(STDOUT_FILENO) == 1),
+        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
+    char example[TEMPRIX_DATE_TEXT_MAX];
+    TODATE(example, 150186);  // 25 December 1993
+    if (temprix_tojul_strict(example) != 0) example_ = example;
+  }
+
+  // Checks one input; returns 0, the errno of a failed read, or -1 when a
+  // column is not in its header (reported already).
+  int check(int fd, const std::string &name) {
+    name_ = name;
+    columns_.clear();
+    missing_column_ = false;
+    if (o_.no_header) {
+      choose_by_number();
+      if (!distinct_columns(1)) return -1;
+      reader_.needed = columns_.back().index + 1;
+    } else {
+      reader_.needed = SIZE_MAX;  // the header: every field
+    }
+    bool header = !o_.no_header;
+    const int error = reader_.read(
+        fd,
+        [&](const CsvRecord &record) {
+          if (missing_column_) return false;
+          if (header) {
+            header = false;
+            return on_header(record);
+          }
+          on_record(record);
+          return true;
+        },
+        [&](long line) {
+          failed_ = true;
+          header = false;  // a header too long to hold names no columns
+          if (!o_.no_header && columns_.empty()) {
+            diagnostic(line, "the header is longer than " + std::to_string(kMaxRecord) +
+                                 " bytes");
+            missing_column_ = true;
+            return;
+          }
+          diagnostic(line, "record is longer than " + std::to_string(kMaxRecord) +
+                               " bytes; copied unchanged");
+        },
+        [&](const char *bytes, std::size_t n) {
+          if (!o_.quiet && !missing_column_) out_.put(bytes, n);
+        });
+    if (error == 0 && missing_column_) return -1;
+    return error;
+  }
+
+  void input_error(const std::string &name, const char *reason) {
+    const std::string message = "temprix: " + name + ": " + reason + "\n";
+    err_.put(message.data(), message.size());
+    if (err_to_terminal_) err_.flush();
+  }
+
+  bool any_failed() const noexcept { return failed_; }
+  void flush() {
+    out_.flush();
+    err_.flush();
+  }
+  void flush_diagnostics_quietly() noexcept {
+    try {
+      err_.flush();
+    } catch (...) {
+    }
+  }
+
+ private:
+  void choose_by_number() {
+    for (const std::string &c : o_.columns)
+      columns_.push_back({std::stoul(c) - 1, "column " + c});
+    sort_columns();
+  }
+  // Two --column options may name one column ("born" and 3, or 3 and 03).
+  bool distinct_columns(long line) {
+    for (std::size_t i = 1; i < columns_.size(); ++i)
+      if (columns_[i].index == columns_[i - 1].index) {
+        diagnostic(line, columns_[i - 1].label + " and " + columns_[i].label +
+                             " are the same column");
+        missing_column_ = true;
+        return false;
+      }
+    return true;
+  }
+  void sort_columns() {
+    std::stable_sort(columns_.begin(), columns_.end(),
+              [](const Column &a, const Column &b) { return a.index < b.index; });
+  }
+
+  // The header: copied as it is; names the columns given by name.  A
+  // column given by number is a number even with a header.
+  bool on_header(const CsvRecord &record) {
+    std::vector<std::string> names(std::min(record.fields, std::size_t{1} << 20));
+    for (std::size_t i = 0; i < names.size(); ++i) unquote(record.span[i], names[i]);
+    for (const std::string &c : o_.columns) {
+      if (all_digits(c)) {
+        columns_.push_back({std::stoul(c) - 1, "column " + c});
+        continue;
+      }
+      const auto at = std::find(names.begin(), names.end(), c);
+      if (at == names.end()) {
+        diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
+        missing_column_ = true;
+        return false;
+      }
+      if (std::find(at + 1, names.end(), c) != names.end()) {
+        diagnostic(record.line,
+                   "column " + quoted(c.data(), c.size()) + " appears more than once in the header");
+        missing_column_ = true;
+        return false;
+      }
+      columns_.push_back({static_cast<std::size_t>(at - names.begin()),
+                          "column " + quoted(c.data(), c.size())});
+    }
+    sort_columns();
+    if (!distinct_columns(record.line)) return false;
+    reader_.needed = columns_.back().index + 1;
+    copy(record.begin, record.end);
+    if (out_to_terminal_) out_.flush();
+    if (record.status != CsvStatus::ok) report_status(record);
+    return true;
+  }
+
+  // Inline into the reader's loop: one call less for every record.  The
+  // diagnostics of a record follow it, as a line's follow its result.
+  [[gnu::always_inline]] void on_record(const CsvRecord &record) {
+    if (record.status != CsvStatus::ok) [[unlikely]] {
+      copy(record.begin, record.end);
+      report_status(record);
+      return;
+    }
+    if (record.fields <= columns_.back().index) [[unlikely]] {
+      copy(record.begin, record.end);
+      for (const Column &c : columns_)
+        if (c.index >= record.fields) {
+          failed_ = true;
+          diagnostic(record.line, c.label + " is missing: the record has " +
+                                      std::to_string(record.fields) +
+                                      (record.fields == 1 ? " field" : " fields"));
+          break;
+        }
+      return;
+    }
+    bool bad = false;  // a chosen value names no date: report_values
+    if (o_.quiet) {
+      for (const Column &c : columns_) bad |= convert(record.span[c.index]) == 0;
+    } else {
+      // Room for the record and each replacement, quoted, every quote
+      // doubled, and for the last copy_piece's overshoot.
+      const auto length = static_cast<std::size_t>(record.end - record.begin);
+      const std::size_t room =
+          length + columns_.size() * (2 * ResultWriter::kRoom + 2) + kPieceOvershoot;
+      if (room > BlockWriter::kCapacity) [[unlikely]] {
+        bad = put_long_record(record);
+      } else {
+        char *const start = out_.reserve(room);
+        char *o = start;
+        const char *cursor = record.begin;
+        for (const Column &c : columns_) {
+          const CsvSpan &span = record.span[c.index];
+          const std::int32_t n = convert(span);
+          bad |= n == 0;
+          o += copy_piece(o, cursor, span.begin);
+          o += put_field(o, span.quoted, n);
+          cursor = span.end;
+        }
+        o += copy_piece(o, cursor, record.end);
+        out_.commit(static_cast<std::size_t>(o - start));
+      }
+      if (out_to_terminal_) out_.flush();
+    }
+    if (bad) [[unlikely]]
+      report_values(record);
+  }
+
+  // A record too long for one reservation of the writer, piece by piece;
+  // whether a chosen value names no date.
+  [[gnu::noinline]] bool put_long_record(const CsvRecord &record) {
+    const char *cursor = record.begin;
+    char field[2 * ResultWriter::kRoom + 2];
+    bool bad = false;
+    for (const Column &c : columns_) {
+      const CsvSpan &span = record.span[c.index];
+      const std::int32_t n = convert(span);
+      bad |= n == 0;
+      copy(cursor, span.begin);
+      out_.put(field, put_field(field, span.quoted, n));
+      cursor = span.end;
+    }
+    copy(cursor, record.end);
+    return bad;
+  }
+
+  // The day number of a NUL-ended value (0: no date), and whether the
+  // strict reading found it malformed rather than impossible.
+  struct Reading {
+    std::int32_t n;
+    bool malformed;
+  };
+  Reading read_value(const char *text, std::size_t length) const noexcept {
+    if (!o_.strict) return {TOJUL(text), false};
+    // A NUL byte would hide the rest of the value from the library.
+    if (std::memchr(text, '\0', length) != nullptr) return {0, true};
+    int reason = TEMPRIX_STRICT_NOT_A_DATE;
+    const std::int32_t n = temprix_tojul_strict_reason(text, &reason);
+    return {n, reason == TEMPRIX_STRICT_MALFORMED};
+  }
+
+  // A field's value, unquoted and trimmed as --trim asks, in value_.
+  void value_of(const CsvSpan &span) {
+    unquote(span, value_);
+    const char *text = value_.data();
+    std::size_t length = value_.size();
+    if (o_.trim) trim_blanks(text, length);
+    value_.assign(text, length);  // text may lie in value_: assign allows it
+  }
+
+  // The day number of a field's value (0: no date).  An unquoted value is read where it lies: the byte
+  // after it (a delimiter, a line end or the reader's sentinel, in the
+  // reader's writable buffer) is a NUL for the call and then put back.
+  // Inline, as on_record: the per-record path is one function.
+  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span) {
+    std::int32_t n;
+    if (!span.quoted) {
+      char *text = const_cast<char *>(span.begin);
+      std::size_t length = static_cast<std::size_t>(span.end - span.begin);
+      if (o_.trim) trim_blanks(text, length);
+      const char saved = text[length];
+      text[length] = '\0';
+      n = read_value(text, length).n;
+      text[length] = saved;
+    } else {
+      value_of(span);
+      n = read_value(value_.c_str(), value_.size()).n;
+    }
+    return n;
+  }
+
+  // The diagnostics of the chosen values of a record that name no date.
+  [[gnu::noinline]] void report_values(const CsvRecord &record) {
+    for (const Column &c : columns_) {
+      value_of(record.span[c.index]);
+      const Reading r = read_value(value_.c_str(), value_.size());
+      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, c, r.malformed);
+    }
+  }
+
+  // Writes a field's replacement at o (room: 2 * kRoom + 2) and returns
+  // its length: quoted if the field was, or if the text holds the
+  // delimiter, a quote or a line break (a pattern may; a day number or an
+  // ISO date only under a delimiter of digits, '-' or '+').
+  std::size_t put_field(char *o, bool was_quoted, std::int32_t n) {
+    if (!was_quoted) {
+      const std::size_t k = results_.put_result(o, n);
+      if (!may_need_quotes_ || !needs_quotes(o, k)) [[likely]]
+        return k;
+    }
+    char text[ResultWriter::kRoom];
+    const std::size_t k = results_.put_result(text, n);
+    std::size_t m = 0;
+    o[m++] = '"';
+    for (std::size_t i = 0; i < k; ++i) {
+      if (text[i] == '"') o[m++] = '"';
+      o[m++] = text[i];
+    }
+    o[m++] = '"';
+    return m;
+  }
+
+  bool needs_quotes(const char *text, std::size_t k) const noexcept {
+    for (std::size_t i = 0; i < k; ++i)
+      if (text[i] == o_.delimiter || text[i] == '"' || text[i] == '\n' || text[i] == '\r')
+        return true;
+    return false;
+  }
+
+  void copy(const char *from, const char *to) {
+    if (!o_.quiet) out_.put(from, static_cast<std::size_t>(to - from));
+  }
+
+  [[gnu::noinline]] void report_status(const CsvRecord &record) {
+    failed_ = true;
+    const std::string field = "field " + std::to_string(record.bad_field + 1);
+    if (record.status == CsvStatus::unterminated_quote)
+      diagnostic(record.line, field + ": unterminated quote; the record runs to the end of the "
+                              "input and is copied unchanged");
+    else
+      diagnostic(record.line, field + ": text after the closing quote; record copied unchanged");
+  }
+
+  // Written piece by piece into the diagnostics' buffer: a file with many
+  // bad dates makes many of these.
+  [[gnu::noinline]] void report_date(const char *text, std::size_t length, long line,
+                                     const Column &column, bool malformed) {
+    failed_ = true;
+    begin_diagnostic(line);
+    err_.put(column.label.data(), column.label.size());
+    err_.put(": ", 2);
+    // A value may be as long as a record: show its start only.
+    const std::size_t shown = length < kShownValue ? length : kShownValue;
+    char *p = err_.reserve(quoted_capacity(shown));
+    err_.commit(quote_into(p, text, shown));
+    if (shown < length) {
+      char more[48];
+      const int k = std::snprintf(more, sizeof more, "... (%zu bytes)", length);
+      err_.put(more, static_cast<std::size_t>(k));
+    }
+    if (!malformed) {
+      put_text(" is not a valid date");
+    } else {
+      put_text(" is malformed");
+      if (!example_.empty()) {
+        put_text(" (expected a date such as ");
+        err_.put(example_.data(), example_.size());
+        err_.put(')');
+      }
+    }
+    end_diagnostic();
+  }
+
+  void diagnostic(long line, const std::string &what) {
+    begin_diagnostic(line);
+    err_.put(what.data(), what.size());
+    end_diagnostic();
+  }
+  void begin_diagnostic(long line) {
+    if (out_to_terminal_) out_.flush();  // the records before it first
+    err_.put(name_.data(), name_.size());
+    char digits[24];
+    const int k = std::snprintf(digits, sizeof digits, ":%ld: ", line);
+    err_.put(digits, static_cast<std::size_t>(k));
+  }
+  void end_diagnostic() {
+    err_.put('\n');
+    if (err_to_terminal_) err_.flush();
+  }
+  template <std::size_t n>
+  void put_text(const char (&text)[n]) {
+    err_.put(text, n - 1);
+  }
+
+  const Options &o_;
+  ResultWriter results_;
+  bool may_need_quotes_;  // whether a result can hold the delimiter or a quote
+  CsvReader reader_;
+  BlockWriter out_, err_;
+  bool out_to_terminal_, err_to_terminal_;
+  std::vector<Column> columns_;  // ascending index, no two alike
+  std::string value_;            // the current field's value, NUL-ended
+  std::string example_;
+  std::string name_;
+  bool missing_column_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int run_csv_check(const Options &o) {
+  CsvChecker checker(o);
+  std::vector<std::string> inputs = o.operands;
+  if (inputs.empty()) inputs.emplace_back("-");
+  bool unusable = false;
+  try {
+    for (const std::string &path : inputs) {
+      const bool is_stdin = path == "-";
+      const std::string name = is_stdin ? "(standard input)" : path;
+      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        checker.input_error(path, std::strerror(errno));
+        unusable = true;
+        continue;
+      }
+      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
+      const int error = checker.check(fd, name);
+      if (error > 0) checker.input_error(name, std::strerror(error));
+      if (error != 0) unusable = true;
+      if (!is_stdin) ::close(fd);
+    }
+    checker.flush();
+  } catch (const Failure &) {
+    checker.flush_diagnostics_quietly();
+    throw;
+  }
+  if (unusable) return kExitError;
+  return checker.any_failed() ? kExitNoDate : kExitOk;
+}
+
+}  // namespace temprix_cli

@@ -345,6 +345,9 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
 void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
   const bool sample = sampled();
   const auto swept = [every_year, sample](int year) {
+    // Zero-padded years below 1000 ("0993" is 1993, "0099" a two-digit 99):
+    // both ends of each rule and a sample between.
+    if (year < 1000) return year < 3 || (year >= 97 && year <= 101) || year >= 997 || year % 37 == 0;
     if (year > 9999) return year % (sample ? 997 : 97) == 0 || year == 32767;
     if (sample) return year % 41 == 0 || year == 1582 || year == 9999;
     return every_year || year <= 1100 || (year >= 1550 && year <= 2150) || year >= 9900 ||
@@ -353,7 +356,7 @@ void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
   apply(f.settings);
   std::size_t dates = 0;
   int last_year = 0;
-  for (int from = 1000; from <= 32767; from += 500) {
+  for (int from = 0; from <= 32767; from += 500) {
     std::vector<std::string> texts;
     for (int year = from; year < from + 500 && year <= 32767; ++year) {
       if (!swept(year)) continue;
@@ -372,7 +375,7 @@ void sweep_four_digit_years(const SweepFormat &f, bool every_year) {
     if (::testing::Test::HasFailure()) return;
   }
   // The sweep's bounds: the real dates of 1000 to 9999 (or the sampled
-  // ones) and the sampled years after.
+  // ones), the sampled years before and after.
   EXPECT_EQ(last_year, 32767);
   EXPECT_GT(dates, (sample ? 200u : every_year ? 9000u : 1200u) * 365u);
 }

@@ -430,9 +430,15 @@ class Parser {
             ends[i] = static_cast<std::uint32_t>(k);
           }
       }
-      for (std::size_t i = 0; i < n; ++i)
-        if (b.days[i] == 0) [[unlikely]]
-          note_refused(b, i, quiet_ ? 0 : b.out.size() + b.ends[i]);
+      // Eight lines at a time, so that a run of dates costs no branch a line.
+      for (std::size_t i = 0; i < n; i += 8) {
+        const std::size_t group = std::min<std::size_t>(8, n - i);
+        std::uint32_t refused = 0;
+        for (std::size_t j = 0; j < group; ++j) refused |= b.days[i + j] == 0 ? 1u : 0u;
+        if (refused != 0) [[unlikely]]
+          for (std::size_t j = i; j < i + group; ++j)
+            if (b.days[j] == 0) note_refused(b, j, quiet_ ? 0 : b.out.size() + b.ends[j]);
+      }
       b.out.commit(k);
       b.lines += static_cast<std::uint32_t>(n);
     }
@@ -450,9 +456,11 @@ class Parser {
   // date, nor under --strict one with a NUL byte in it (the library would
   // stop reading at the NUL).  saw_nul: whether the input may hold one.
   void refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool saw_nul) const {
-    for (std::size_t i = 0; i < n; ++i)
-      if (b.lengths[i] > kMaxLine) [[unlikely]]
-        b.days[i] = 0;
+    std::uint32_t overlong = 0;  // found first without a branch a line
+    for (std::size_t i = 0; i < n; ++i) overlong |= b.lengths[i] > kMaxLine ? 1u : 0u;
+    if (overlong != 0) [[unlikely]]
+      for (std::size_t i = 0; i < n; ++i)
+        if (b.lengths[i] > kMaxLine) b.days[i] = 0;
     if (strict_ && saw_nul) {
       for (std::size_t i = 0; i < n; ++i)
         if (std::memchr(b.text() + b.starts[i], '\0', b.lengths[i]) != nullptr) {

@@ -20,6 +20,7 @@ namespace temprix_cli {
 // NUL bytes; read before any byte is overwritten.
 struct WindowBits {
   std::uint64_t lf = 0, cr_before_lf = 0, nul = 0;
+  unsigned lfs = 0;  // the count of lf's bits
 };
 
 // The bits of the n <= 64 bytes at p, of which p[n] (when `next` is true)
@@ -32,6 +33,7 @@ inline WindowBits mark_window_bytewise(char *p, std::size_t n, bool next) noexce
     w.lf |= static_cast<std::uint64_t>(lf) << i;
     w.cr_before_lf |= static_cast<std::uint64_t>(cr) << i;
     w.nul |= static_cast<std::uint64_t>(p[i] == '\0') << i;
+    w.lfs += lf ? 1u : 0u;
   }
   for (std::size_t i = 0; i < n; ++i)
     if ((w.lf | w.cr_before_lf) >> i & 1) p[i] = '\0';
@@ -45,6 +47,7 @@ inline WindowBits mark_window(char *p) noexcept {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
   WindowBits w;
+  __m128i lfs = zero;  // 255 for each LF, summed in two 64-bit halves
   for (int i = 0; i < 4; ++i) {
     auto *const at = reinterpret_cast<__m128i *>(p + 16 * i);
     const __m128i bytes = _mm_loadu_si128(at);
@@ -58,7 +61,10 @@ inline WindowBits mark_window(char *p) noexcept {
     w.lf |= bits(is_lf) << (16 * i);
     w.cr_before_lf |= bits(is_cr) << (16 * i);
     w.nul |= bits(_mm_cmpeq_epi8(bytes, zero)) << (16 * i);
+    lfs = _mm_add_epi64(lfs, _mm_sad_epu8(is_lf, zero));
   }
+  lfs = _mm_add_epi64(lfs, _mm_unpackhi_epi64(lfs, lfs));
+  w.lfs = static_cast<unsigned>(_mm_cvtsi128_si32(lfs)) / 255;
   return w;
 #else
   return mark_window_bytewise(p, 64, true);
@@ -120,8 +126,8 @@ class LineSplitter {
           lengths[count + static_cast<std::size_t>(std::popcount(w.lf & before))] = 1;
         }
       carry_cr_ = w.cr_before_lf >> 63;
-      put_starts(starts + count + 1, static_cast<std::int32_t>(window_ + 1), w.lf);
-      const auto lines = static_cast<std::size_t>(std::popcount(w.lf));
+      put_starts(starts + count + 1, static_cast<std::int32_t>(window_ + 1), w.lf, w.lfs);
+      const std::size_t lines = w.lfs;
       count += lines;
       if (lines != 0) start_ = static_cast<std::size_t>(starts[count]);
       window_ += n > 64 ? 64 : n;
@@ -138,10 +144,10 @@ class LineSplitter {
 
  private:
   // starts[j] = base + the place of the j-th set bit of lf, for each; up to
-  // 16 entries are written whatever lf holds (the ones past its bits are
+  // 16 entries are written whatever lf holds (lines: the count of its bits) (the ones past its bits are
   // scratch), more only when it has more.
-  static void put_starts(std::int32_t *starts, std::int32_t base, std::uint64_t lf) noexcept {
-    const int lines = std::popcount(lf);
+  static void put_starts(std::int32_t *starts, std::int32_t base, std::uint64_t lf,
+                         unsigned lines) noexcept {
     for (int j = 0; j < 8; ++j) {
       starts[j] = base + std::countr_zero(lf);
       lf &= lf - 1;

@@ -17,7 +17,8 @@ namespace temprix_cli {
 
 // What one 64-byte window of input holds, bit i for its byte i: the LFs,
 // the CRs just before an LF (the byte after the window counts), and the
-// NUL bytes; read before any byte is overwritten.
+// NUL bytes (or only whether it has any: nonzero then); read before any
+// byte is overwritten.
 struct WindowBits {
   std::uint64_t lf = 0, cr_before_lf = 0, nul = 0;
   unsigned lfs = 0;  // the count of lf's bits
@@ -46,25 +47,29 @@ inline WindowBits mark_window_bytewise(char *p, std::size_t n, bool next) noexce
 inline WindowBits mark_window(char *p) noexcept {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+  const auto bits = [](__m128i m) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m)));
+  };
   WindowBits w;
-  __m128i lfs = zero;  // 255 for each LF, summed in two 64-bit halves
+  __m128i is_cr[4];
+  __m128i lfs = zero, any_cr = zero, any_nul = zero;  // lfs: the LFs of each byte place
   for (int i = 0; i < 4; ++i) {
     auto *const at = reinterpret_cast<__m128i *>(p + 16 * i);
     const __m128i bytes = _mm_loadu_si128(at);
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i + 1));
     const __m128i is_lf = _mm_cmpeq_epi8(bytes, lf);
-    const __m128i is_cr = _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(after, lf));
-    _mm_storeu_si128(at, _mm_andnot_si128(_mm_or_si128(is_lf, is_cr), bytes));
-    const auto bits = [](__m128i m) {
-      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m)));
-    };
+    is_cr[i] = _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(after, lf));
+    _mm_storeu_si128(at, _mm_andnot_si128(_mm_or_si128(is_lf, is_cr[i]), bytes));
     w.lf |= bits(is_lf) << (16 * i);
-    w.cr_before_lf |= bits(is_cr) << (16 * i);
-    w.nul |= bits(_mm_cmpeq_epi8(bytes, zero)) << (16 * i);
-    lfs = _mm_add_epi64(lfs, _mm_sad_epu8(is_lf, zero));
+    lfs = _mm_sub_epi8(lfs, is_lf);
+    any_cr = _mm_or_si128(any_cr, is_cr[i]);
+    any_nul = _mm_or_si128(any_nul, _mm_cmpeq_epi8(bytes, zero));
   }
-  lfs = _mm_add_epi64(lfs, _mm_unpackhi_epi64(lfs, lfs));
-  w.lfs = static_cast<unsigned>(_mm_cvtsi128_si32(lfs)) / 255;
+  if (bits(any_cr) != 0) [[unlikely]]
+    for (int i = 0; i < 4; ++i) w.cr_before_lf |= bits(is_cr[i]) << (16 * i);
+  w.nul = bits(any_nul);  // only whether there is one
+  lfs = _mm_sad_epu8(lfs, zero);
+  w.lfs = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_add_epi64(lfs, _mm_unpackhi_epi64(lfs, lfs))));
   return w;
 #else
   return mark_window_bytewise(p, 64, true);

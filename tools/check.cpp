@@ -391,8 +391,8 @@ class Parser {
   }
 
   // The number mode's results of a batch of n lines, as put_result writes
-  // them, when every day number has at most 7 digits (dates before the
-  // year 28960): each result and its line end fit 8 bytes, so they are
+  // them, when every day number has at most 7 digits (dates up to 7
+  // November 28961): each result and its line end fit 8 bytes, so they are
   // found first, all at once, and then stored 8 bytes at a time, each
   // after the last.  Writes at most 8 * n bytes; false when a number is
   // too long, and then nothing is written.

@@ -20,6 +20,7 @@
 
 #include "block_io.h"
 #include "cli.h"
+#include "day_number_text.h"
 #include "line_split.h"
 #include "ordered_pipeline.h"
 #include "output_format.h"
@@ -157,6 +158,7 @@ struct Block {
   std::int32_t days[kBatch];
   std::uint8_t reasons[kBatch];
   std::uint32_t ends[kBatch];  // result bytes of the batch up to line i's end
+  std::uint64_t texts[kBatch];  // the number mode's results, before they are packed
 
   const char *text() const noexcept { return data.get() + begin; }
 };
@@ -315,14 +317,22 @@ class Parser {
         const std::int32_t *const days = b.days;
         std::uint32_t *const ends = b.ends;
         const ResultWriter &results = results_;
-        for (std::size_t i = 0; i < n; ++i) {
-          k += put_result(out + k, days[i], results);
-          ends[i] = static_cast<std::uint32_t>(k);
-        }
+        if (results.mode() != PrintMode::number ||
+            !put_short_numbers(out, days, n, ends, b.texts, k))
+          for (std::size_t i = 0; i < n; ++i) {
+            k += put_result(out + k, days[i], results);
+            ends[i] = static_cast<std::uint32_t>(k);
+          }
       }
-      for (std::size_t i = 0; i < n; ++i)
-        if (b.days[i] == 0) [[unlikely]]
-          note_refused(b, i, quiet_ ? 0 : b.out.size() + b.ends[i]);
+      // Eight lines at a time, so that a run of dates costs no branch a line.
+      for (std::size_t i = 0; i < n; i += 8) {
+        const std::size_t group = std::min<std::size_t>(8, n - i);
+        std::uint32_t refused = 0;
+        for (std::size_t j = 0; j < group; ++j) refused |= b.days[i + j] == 0 ? 1u : 0u;
+        if (refused != 0) [[unlikely]]
+          for (std::size_t j = i; j < i + group; ++j)
+            if (b.days[j] == 0) note_refused(b, j, quiet_ ? 0 : b.out.size() + b.ends[j]);
+      }
       b.out.commit(k);
       b.lines += static_cast<std::uint32_t>(n);
     }
@@ -360,9 +370,11 @@ class Parser {
   // date, nor under --strict one with a NUL byte in it (the library would
   // stop reading at the NUL).  saw_nul: whether the input may hold one.
   void refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool saw_nul) const {
-    for (std::size_t i = 0; i < n; ++i)
-      if (b.lengths[i] > kMaxLine) [[unlikely]]
-        b.days[i] = 0;
+    std::uint32_t overlong = 0;  // found first without a branch a line
+    for (std::size_t i = 0; i < n; ++i) overlong |= b.lengths[i] > kMaxLine ? 1u : 0u;
+    if (overlong != 0) [[unlikely]]
+      for (std::size_t i = 0; i < n; ++i)
+        if (b.lengths[i] > kMaxLine) b.days[i] = 0;
     if (strict_ && saw_nul) {
       for (std::size_t i = 0; i < n; ++i)
         if (std::memchr(b.text() + b.starts[i], '\0', b.lengths[i]) != nullptr) {
@@ -403,6 +415,26 @@ class Parser {
       temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
     else
       temprix_tojul_column(b.text(), b.starts, n, b.days);
+  }
+
+  // The number mode's results of a batch of n lines, as put_result writes
+  // them, when every day number has at most 7 digits (dates up to 7
+  // November 28961): each result and its line end fit 8 bytes, so they are
+  // found first, all at once, and then stored 8 bytes at a time, each
+  // after the last.  Writes at most 8 * n bytes; false when a number is
+  // too long, and then nothing is written.
+  static bool put_short_numbers(char *out, const std::int32_t *days, std::size_t n,
+                                std::uint32_t *ends, std::uint64_t *texts,
+                                std::size_t &k) noexcept {
+    if (!short_number_lines(days, n, texts, ends)) return false;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::memcpy(out + end, &texts[i], 8);
+      end += ends[i];
+      ends[i] = static_cast<std::uint32_t>(end);
+    }
+    k = end;
+    return true;
   }
 
   // One line's result at p in the form --print asks for (the day number,

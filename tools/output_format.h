@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli.h"
+#include "day_number_text.h"
 #include "temprix.h"
 
 namespace temprix_cli {
@@ -26,31 +27,6 @@ inline std::uint64_t digit_pair(std::uint32_t n) noexcept {  // n in [0, 99]
   std::uint16_t two;
   std::memcpy(&two, kDigitPairs + 2 * n, 2);
   return two;
-}
-
-// Writes the decimal digits of a day number n (0 to 11390164, so at most 8
-// digits) and returns their count; stores 8 bytes in all, the ones after
-// the digits being scratch.  The digits are found in one register, all
-// lanes at once: n splits into two 4-digit halves in 32-bit lanes, each
-// into two 2-digit numbers in 16-bit lanes, each into two digits in bytes,
-// the first digit lowest.  Division by a multiply and a shift, exact on
-// each lane's range: x / 100 == x * 10486 >> 20 for x < 43699, and
-// x / 10 == x * 103 >> 10 for x < 179; no lane's product reaches the lane
-// above (9999 * 10486 < 2^27, 99 * 103 < 2^14).
-inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
-  static_assert(std::endian::native == std::endian::little, "the first digit is stored first");
-  const std::uint64_t high = n / 10000;           // [0, 1139]
-  const std::uint64_t low = n - high * 10000;     // [0, 9999]
-  std::uint64_t v = high | low << 32;             // two lanes of [0, 9999]
-  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;  // lane / 100: [0, 99]
-  v = q | (v - q * 100) << 16;                    // four lanes of [0, 99]
-  q = (v * 103 >> 10) & 0x000F000F000F000Full;    // lane / 10: [0, 9]
-  v = q | (v - q * 10) << 8;                      // eight digits [0, 9]
-  // Leading zero digits are the low zero bytes; 0 keeps its one digit.
-  const int zeros = std::countr_zero(v | std::uint64_t{1} << 56) / 8;  // [0, 7]
-  const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * zeros);
-  std::memcpy(out, &text, 8);
-  return static_cast<std::size_t>(8 - zeros);
 }
 
 // ISO 8601 calendar date of a day number in [0, TEMPRIX_LAST_DAY]:

@@ -1,0 +1,173 @@
+// The streaming check's splitter and day-number printers against plain
+// references: LineSplitter against a byte-at-a-time split of random text of
+// LF, CR, NUL and letters (line ends at every place of a 64-byte window and
+// of a batch, CRLF across both, no final LF), and the printers against
+// std::to_chars over every day number.  No shared state.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "day_number_text.h"
+#include "line_split.h"
+
+namespace {
+
+using temprix_cli::LineSplitter;
+
+// A number in [0, m) from `random`.
+std::uint32_t below(std::mt19937 &random, std::uint32_t m) {
+  return static_cast<std::uint32_t>(random() % m);
+}
+
+struct Line {
+  std::size_t start, length;
+  bool operator==(const Line &) const = default;
+};
+
+// Lines ended by LF or CRLF, the last of which may lack its LF (its own
+// final CR is then dropped too), and the text with each line end as NULs.
+std::vector<Line> reference_split(std::string &text) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    std::size_t length = i - start;
+    text[i] = '\0';
+    if (length > 0 && text[i - 1] == '\r') text[i - 1] = '\0', --length;
+    lines.push_back({start, length});
+    start = i + 1;
+  }
+  if (start < text.size()) {
+    std::size_t length = text.size() - start;
+    if (text.back() == '\r') text.back() = '\0', --length;
+    lines.push_back({start, length});
+  }
+  return lines;
+}
+
+// Runs LineSplitter over text in batches of at most `max` lines; the
+// starts must chain (each batch's starts[count] is the next batch's first).
+std::vector<Line> split(std::string &text, std::size_t max, bool &saw_nul) {
+  std::vector<Line> lines;
+  std::vector<std::int32_t> starts(max + 1);
+  std::vector<std::uint32_t> lengths(max);
+  LineSplitter splitter(text.data(), text.size());
+  std::size_t expected_start = 0;
+  for (;;) {
+    const std::size_t n = splitter.next(starts.data(), lengths.data(), max);
+    EXPECT_LE(n, max);
+    if (n == 0) break;
+    EXPECT_EQ(static_cast<std::size_t>(starts[0]), expected_start);
+    for (std::size_t i = 0; i < n; ++i)
+      lines.push_back({static_cast<std::size_t>(starts[i]), lengths[i]});
+    expected_start = static_cast<std::size_t>(starts[n]);
+  }
+  EXPECT_EQ(expected_start, lines.empty() ? 0 : text.size());
+  saw_nul = splitter.saw_nul();
+  return lines;
+}
+
+TEST(LineSplitter, MatchesAByteAtATimeSplit) {
+  std::mt19937 random(1993);
+  // Mostly letters, or mostly line ends (windows of more than 8 and 16
+  // lines), or CRLF-heavy; sizes around the window and the batch.
+  const std::string alphabets[] = {"aaaaaaa\n", "\n\n\n\na\r", "ab\r\n", "a\r\n\0"};
+  for (int round = 0; round < 4000; ++round) {
+    const std::string &alphabet = alphabets[round % 4];
+    const std::size_t alphabet_size = round % 4 == 3 ? 4 : alphabet.size();
+    const std::size_t size = below(random, round < 2000 ? 200 : 5000);
+    std::string text(size, 'a');
+    for (char &c : text) c = alphabet[below(random, static_cast<std::uint32_t>(alphabet_size))];
+    const std::size_t max = LineSplitter::kMinBatch + below(random, 3) * (1 + below(random, 100));
+    const bool had_nul = text.find('\0') != std::string::npos;
+    std::string expected_text = text;
+    const std::vector<Line> expected = reference_split(expected_text);
+    bool saw_nul = false;
+    const std::vector<Line> got = split(text, max, saw_nul);
+    ASSERT_EQ(got, expected) << "round " << round << ", size " << size << ", max " << max;
+    ASSERT_EQ(text, expected_text) << "round " << round;
+    ASSERT_EQ(saw_nul, had_nul)
+        << "round " << round;
+  }
+}
+
+// A CR at the last byte of a window, its LF at the first of the next, in
+// every batch size that ends a batch there; and a NUL byte before an LF,
+// which stays part of its line.
+TEST(LineSplitter, LineEndsAcrossWindowsAndBatches) {
+  for (std::size_t max = LineSplitter::kMinBatch; max < LineSplitter::kMinBatch + 70; ++max) {
+    std::string text;
+    while (text.size() < 600) text += std::string(63 - text.size() % 64, 'x') + "\r\n";
+    text += std::string("a\0\nb\r", 5);
+    std::string expected_text = text;
+    const std::vector<Line> expected = reference_split(expected_text);
+    bool saw_nul = false;
+    ASSERT_EQ(split(text, max, saw_nul), expected) << "max " << max;
+    EXPECT_EQ(text, expected_text);
+    EXPECT_TRUE(saw_nul);
+    EXPECT_EQ(expected.back().length, 1u);  // "b", its CR dropped
+  }
+}
+
+TEST(DayNumberText, EveryDayNumberAsToChars) {
+  char want[16], got[16];
+  std::vector<std::int32_t> days;
+  for (std::uint32_t n = 0; n <= 11390164; ++n) {
+    const std::size_t length =
+        static_cast<std::size_t>(std::to_chars(want, want + sizeof want, n).ptr - want);
+    ASSERT_EQ(temprix_cli::put_day_number(got, n), length) << n;
+    ASSERT_EQ(std::string(got, length), std::string(want, length)) << n;
+    if (n < 10000000) {
+      std::uint32_t line_length = 0;
+      const std::uint64_t text = temprix_cli::short_day_number_line(n, line_length);
+      ASSERT_EQ(line_length, length + 1) << n;
+      std::memcpy(got, &text, 8);
+      ASSERT_EQ(std::string(got, line_length), std::string(want, length) + "\n") << n;
+    }
+  }
+}
+
+// The batch printers (the AVX2 one where the CPU has it) against the
+// one-at-a-time one, negatives read as 0, and false for 8 digits.
+TEST(DayNumberText, BatchesAsOneAtATime) {
+  std::mt19937 random(25);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t n = below(random, 40);
+    std::vector<std::int32_t> days(n);
+    for (auto &d : days) {
+      const std::uint32_t digits = 1 + below(random, 7);
+      std::uint32_t limit = 1;
+      for (std::uint32_t k = 0; k < digits; ++k) limit *= 10;
+      d = below(random, 9) == 0 ? -static_cast<std::int32_t>(below(random, 5))
+                            : static_cast<std::int32_t>(below(random, limit));
+    }
+    const bool wide = n > 0 && round % 5 == 0;
+    if (wide)
+      days[below(random, static_cast<std::uint32_t>(n))] =
+          10000000 + static_cast<std::int32_t>(below(random, 1390165));
+    std::vector<std::uint64_t> texts(n), texts_scalar(n);
+    std::vector<std::uint32_t> lengths(n), lengths_scalar(n);
+    const bool ok = temprix_cli::short_number_lines(days.data(), n, texts.data(), lengths.data());
+    const bool ok_scalar = temprix_cli::short_number_lines_scalar(days.data(), n, texts_scalar.data(),
+                                                                  lengths_scalar.data());
+    ASSERT_EQ(ok, !wide);
+    ASSERT_EQ(ok_scalar, !wide);
+    if (wide) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t length = 0;
+      const std::uint64_t text =
+          temprix_cli::short_day_number_line(days[i] < 0 ? 0u : static_cast<std::uint32_t>(days[i]), length);
+      ASSERT_EQ(texts[i], text) << days[i];
+      ASSERT_EQ(lengths[i], length) << days[i];
+      ASSERT_EQ(texts_scalar[i], text) << days[i];
+      ASSERT_EQ(lengths_scalar[i], length) << days[i];
+    }
+  }
+}
+
+}  // namespace

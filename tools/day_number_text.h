@@ -1,0 +1,127 @@
+// Day numbers as decimal text for the streaming check: one at a time, and
+// a batch of them with their line ends, eight bytes a line (with AVX2 where
+// the CPU has it).  No shared state.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace temprix_cli {
+
+// Writes the decimal digits of a day number n (0 to 11390164, so at most 8
+// digits) and returns their count; stores 8 bytes in all, the ones after
+// the digits being scratch.  The digits are found in one register, all
+// lanes at once: n splits into two 4-digit halves in 32-bit lanes, each
+// into two 2-digit numbers in 16-bit lanes, each into two digits in bytes,
+// the first digit lowest.  Division by a multiply and a shift, exact on
+// each lane's range: x / 100 == x * 10486 >> 20 for x < 43699, and
+// x / 10 == x * 103 >> 10 for x < 179; no lane's product reaches the lane
+// above (9999 * 10486 < 2^27, 99 * 103 < 2^14).
+inline std::size_t put_day_number(char *out, std::uint32_t n) noexcept {
+  static_assert(std::endian::native == std::endian::little, "the first digit is stored first");
+  const std::uint64_t high = n / 10000;           // [0, 1139]
+  const std::uint64_t low = n - high * 10000;     // [0, 9999]
+  std::uint64_t v = high | low << 32;             // two lanes of [0, 9999]
+  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;  // lane / 100: [0, 99]
+  v = q | (v - q * 100) << 16;                    // four lanes of [0, 99]
+  q = (v * 103 >> 10) & 0x000F000F000F000Full;    // lane / 10: [0, 9]
+  v = q | (v - q * 10) << 8;                      // eight digits [0, 9]
+  // Leading zero digits are the low zero bytes; 0 keeps its one digit.
+  const int zeros = std::countr_zero(v | std::uint64_t{1} << 56) / 8;  // [0, 7]
+  const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * zeros);
+  std::memcpy(out, &text, 8);
+  return static_cast<std::size_t>(8 - zeros);
+}
+
+// The decimal digits of a day number n < 10,000,000 and a line end after
+// them, the first character lowest, in 8 bytes (the ones past the line end
+// are 0); `length` gets their count, 2 to 8.  The digits are found as in
+// put_day_number; the count by comparisons, so that a loop of these has no
+// branch and vectorises.
+inline std::uint64_t short_day_number_line(std::uint32_t n, std::uint32_t &length) noexcept {
+  const std::uint32_t digits = 1u + (n > 9u) + (n > 99u) + (n > 999u) + (n > 9999u) +
+                               (n > 99999u) + (n > 999999u);  // [1, 7]
+  const std::uint64_t high = n / 10000;           // [0, 999]
+  const std::uint64_t low = n - high * 10000;     // [0, 9999]
+  std::uint64_t v = high | low << 32;
+  std::uint64_t q = (v * 10486 >> 20) & 0x0000007F0000007Full;
+  v = q | (v - q * 100) << 16;
+  q = (v * 103 >> 10) & 0x000F000F000F000Full;
+  v = q | (v - q * 10) << 8;                      // eight digits, the first lowest
+  length = digits + 1;
+  return (v + 0x3030303030303030ull) >> (8 * (8 - digits)) | std::uint64_t{'\n'} << (8 * digits);
+}
+
+// texts[i] and lengths[i]: short_day_number_line of days[i], i < n, unless
+// a number has more than 7 digits: then false (texts and lengths are then
+// scratch).  TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
+inline bool short_number_lines_scalar(const std::int32_t *days, std::size_t n, std::uint64_t *texts,
+                               std::uint32_t *lengths) noexcept {
+  std::uint32_t too_long = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t day = days[i] < 0 ? 0u : static_cast<std::uint32_t>(days[i]);
+    too_long |= day > 9999999u ? 1u : 0u;
+    texts[i] = short_day_number_line(day < 10000000u ? day : 0u, lengths[i]);
+  }
+  return too_long == 0;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TEMPRIX_CLI_AVX2 1
+// The same four numbers at a time in AVX2 registers, for CPUs that have
+// it (chosen at run time): each step of short_day_number_line in lanes of
+// its own width, every lane's product within its lane (n < 2^24, so
+// n * 13743896 < 2^48 and n / 10000 == n * 13743896 >> 37).
+[[gnu::target("avx2")]] inline bool short_number_lines_avx2(const std::int32_t *days, std::size_t n,
+                                                     std::uint64_t *texts,
+                                                     std::uint32_t *lengths) noexcept {
+  const __m128i limit = _mm_set1_epi32(9999999), zero = _mm_setzero_si128();
+  __m128i too_long = zero;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i day = _mm_max_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(days + i)), zero);
+    const __m128i over = _mm_cmpgt_epi32(day, limit);
+    too_long = _mm_or_si128(too_long, over);
+    const __m256i wide = _mm256_cvtepu32_epi64(_mm_andnot_si128(over, day));  // [0, 9999999]
+    const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(wide, _mm256_set1_epi64x(13743896)), 37);
+    const __m256i low = _mm256_sub_epi64(wide, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000)));
+    __m256i v = _mm256_or_si256(high, _mm256_slli_epi64(low, 32));  // two lanes of [0, 9999]
+    __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(10486)), 20);
+    v = _mm256_or_si256(q, _mm256_slli_epi32(_mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(100))), 16));
+    q = _mm256_srli_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), 10);
+    v = _mm256_or_si256(q, _mm256_slli_epi16(_mm256_sub_epi16(v, _mm256_mullo_epi16(q, _mm256_set1_epi16(10))), 8));
+    // The digit counts, 1 to 7: 1 plus each power of ten the number passes.
+    const __m128i d = _mm_andnot_si128(over, day);
+    __m128i digits = _mm_set1_epi32(1);
+    for (const int power : {9, 99, 999, 9999, 99999, 999999})
+      digits = _mm_sub_epi32(digits, _mm_cmpgt_epi32(d, _mm_set1_epi32(power)));
+    const __m256i bits = _mm256_slli_epi64(_mm256_cvtepu32_epi64(digits), 3);  // 8 * digits
+    const __m256i text = _mm256_or_si256(
+        _mm256_srlv_epi64(_mm256_add_epi64(v, _mm256_set1_epi64x(0x3030303030303030ll)),
+                          _mm256_sub_epi64(_mm256_set1_epi64x(64), bits)),
+        _mm256_sllv_epi64(_mm256_set1_epi64x('\n'), bits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(texts + i), text);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lengths + i), _mm_add_epi32(digits, _mm_set1_epi32(1)));
+  }
+  return _mm_movemask_epi8(too_long) == 0 &&
+         short_number_lines_scalar(days + i, n - i, texts + i, lengths + i);
+}
+#endif
+
+inline bool short_number_lines(const std::int32_t *days, std::size_t n, std::uint64_t *texts,
+                        std::uint32_t *lengths) noexcept {
+#if defined(TEMPRIX_CLI_AVX2)
+  static const bool has_avx2 = __builtin_cpu_supports("avx2");
+  if (has_avx2) return short_number_lines_avx2(days, n, texts, lengths);
+#endif
+  return short_number_lines_scalar(days, n, texts, lengths);
+}
+
+}  // namespace temprix_cli

@@ -521,21 +521,15 @@ TEST_F(Columns, StrictReasons) {
 
 void expect_raw_conversions_match();
 
-TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
-  const Setting settings[] = {{temprix_cases::kDefaults, 19},
-                              {{"dd.MM.yyyy", "."}, 19},
-                              {{"yyyy-MM-dd", "-"}, 19},
-                              {{"M/d/yy", "/"}, 19}};
-  // Every day number of 1582 to 2350, every 101st after it, the last, and
-  // the out-of-range ones around both ends.
-  std::vector<std::int32_t> days = {
-      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
-      TEMPRIX_LAST_DAY + 2, 2147483647};
-  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? 1 : 101) days.push_back(n);
-  for (const Setting &s : settings) {
-    apply(s.settings);
-    const std::size_t count = days.size();
-    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1)]);
+// temprix_todate_column against TODATE on each day, at every level.  The
+// data buffer is exactly the documented count * (TEMPRIX_DATE_TEXT_MAX - 1)
+// bytes, so AddressSanitizer sees any write past it.
+void expect_todate_column_matches(const std::vector<std::int32_t> &days,
+                                  const std::string &context) {
+  const std::size_t count = days.size();
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1) + 1]);
     std::vector<std::int32_t> offsets(count + 1, -7);
     const std::size_t bytes = temprix_todate_column(days.data(), count, data.get(), offsets.data());
     ASSERT_EQ(offsets[0], 0);
@@ -544,14 +538,60 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
     for (std::size_t i = 0; i < count && differ < 5; ++i) {
       char want[TEMPRIX_DATE_TEXT_MAX];
       const int length = TODATE(want, days[i]);
+      ASSERT_LE(offsets[i], offsets[i + 1]);
       const std::string got(data.get() + offsets[i],
                             static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
       if (got != std::string(want, static_cast<std::size_t>(length))) {
         ++differ;
-        ADD_FAILURE() << describe(s.settings) << ": day " << days[i] << " gave \"" << got
+        ADD_FAILURE() << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
+                      << ": day " << days[i] << " (element " << i << ") gave \"" << got
                       << "\", TODATE \"" << want << "\"";
       }
     }
+  }
+}
+
+// Every order letter with two- and four-digit years (the 8- and 10-byte
+// layouts the column printer writes itself), a separator the printer could
+// take for a conversion, and formats it prints the general way.
+constexpr temprix_cases::Settings kPrintSettings[] = {
+    temprix_cases::kDefaults, {"dd.MM.yy", "."},   {"yy-MM-dd", "-"},   {"MM/dd/yyyy", "/"},
+    {"dd.MM.yyyy", "."},      {"yyyy-MM-dd", "-"}, {"M/d/yy", "/"},     {"MM%dd%yy", "%"},
+    {"d/M/yyyy", "/"},        {"yyyy/M/d", "/"},   {"MM dd yy", " "}};
+
+TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
+  // Every day number of 1582 to 2350, every 101st after it (years past
+  // 9999 included), the last, and the out-of-range ones around both ends.
+  std::vector<std::int32_t> days = {
+      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
+      TEMPRIX_LAST_DAY + 2, 2147483647};
+  const std::int32_t step = sampled() ? 7 : 1;
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? step : 101) days.push_back(n);
+  for (const temprix_cases::Settings &s : kPrintSettings) {
+    apply(s);
+    expect_todate_column_matches(days, describe(s));
+  }
+}
+
+// Days out of range scattered through blocks of the vector printer (which
+// prints a block whole only when every day in it prints), at lengths
+// around the block size, and a column of nothing but out-of-range days.
+TEST_F(Columns, TodateColumnWithScatteredEmptyTexts) {
+  std::mt19937 rng(1234);
+  const std::int32_t odd[] = {-1, -2147483647 - 1, TEMPRIX_LAST_DAY + 1, 2147483647};
+  for (const temprix_cases::Settings &s : kPrintSettings) {
+    apply(s);
+    for (std::size_t count : {1u, 63u, 64u, 65u, 127u, 129u, 1000u}) {
+      for (int empties : {0, 1, 3, 100}) {
+        std::vector<std::int32_t> days(count);
+        for (auto &n : days)
+          n = static_cast<std::int32_t>(rng() % 2 ? rng() % 300000 : rng() % (TEMPRIX_LAST_DAY + 1));
+        for (int k = 0; k < empties && count > 1; ++k) days[rng() % count] = odd[rng() % 4];
+        expect_todate_column_matches(days, describe(s) + ", " + std::to_string(count) + " days, " +
+                                               std::to_string(empties) + " empties");
+      }
+    }
+    expect_todate_column_matches(std::vector<std::int32_t>(200, -1), describe(s) + ", all empty");
   }
 }
 

@@ -33,8 +33,10 @@
 // at offset 6.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "datetext/columns.h"
 
@@ -481,6 +483,62 @@ void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::in
     day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
     year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
   }
+}
+
+// TODATE's "%02d?%02d?%02d" texts (EightByteLayout in columns.h): the
+// parts by the same steps as parts_from_day_numbers above, each field's
+// digits by (v * 103) >> 10 = v / 10 (exact for v in [0, 99]), and each
+// text as two 32-bit words, characters 0-3 and 4-7, so that the loop
+// becomes vector code storing whole texts.
+template <class Tag>
+bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightByteLayout &layout,
+                      std::int32_t base, char *data, std::int32_t *offsets) {
+  const std::uint32_t first_month = layout.order == 0 ? 1 : 0;
+  const std::uint32_t first_day = layout.order == 1 ? 1 : 0;
+  const std::uint32_t first_year = layout.order == 2 ? 1 : 0;
+  const std::uint32_t month_second = 1 - first_month;  // day-first, year-first
+  const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
+  const std::int32_t texts = static_cast<std::int32_t>(count);
+  // First the check, a loop of its own (a reduction the vectoriser takes
+  // only alone): the largest day number as unsigned, negative ones above
+  // 2^31.
+  std::uint32_t highest = 0;
+  for (std::int32_t k = 0; k < texts; ++k)
+    highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
+  if (highest > 11390164u) return false;
+  // The texts go to words first, which the vectoriser stores, then to
+  // data in one copy.
+  alignas(64) std::uint32_t words[2 * kTextsAtOnce];
+  for (std::int32_t i = 0; i < texts; ++i) {
+    const std::uint32_t march_days = static_cast<std::uint32_t>(days[i]) + 578041u;
+    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
+    const std::uint32_t julian = march_days + centuries - centuries / 4;
+    const std::uint32_t u = 4 * julian + 3;
+    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;
+    const std::uint32_t mm = v / 153 + 1;  // [1, 12]
+    const std::uint32_t d = (v % 153) / 5 + 1;
+    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
+    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    const std::uint32_t yy = ye % 100;
+    // The three fields in print order, each in [0, 99] for a day inside:
+    // picked by 0/1 weights, since a select on a condition that is the
+    // same in every lane is not vector code.
+    const std::uint32_t f0 = mo * first_month + d * first_day + yy * first_year;
+    const std::uint32_t f1 = d * (1 - month_second) + mo * month_second;
+    const std::uint32_t f2 = yy * (1 - first_year) + d * first_year;
+    const std::uint32_t t0 = (f0 * 103) >> 10, t1 = (f1 * 103) >> 10, t2 = (f2 * 103) >> 10;
+    const std::uint32_t u0 = f0 - 10 * t0, u1 = f1 - 10 * t1, u2 = f2 - 10 * t2;
+    // Little-endian words: "ab?c" and "d?ef".
+    const std::uint32_t w0 = (t0 + '0') | (u0 + '0') << 8 | sep0 << 16 | (t1 + '0') << 24;
+    const std::uint32_t w1 = (u1 + '0') | sep1 << 8 | (t2 + '0') << 16 | (u2 + '0') << 24;
+    words[2 * i] = w0;
+    words[2 * i + 1] = w1;
+  }
+  std::memcpy(data, words, 8 * count);
+  // Apart, with a 32-bit index, which the vectoriser takes: base + 8 count
+  // <= INT32_MAX.
+  for (std::int32_t k = 0; k < texts; ++k) offsets[k + 1] = base + 8 * (k + 1);
+  return true;
 }
 
 }  // namespace temprix::columns::lanes

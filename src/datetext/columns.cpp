@@ -15,6 +15,7 @@
 namespace temprix {
 namespace {
 
+using columns::active_kernels;
 using columns::kNeedsScalar;
 
 // The kernels' tables are the calendar's.
@@ -95,24 +96,6 @@ struct StrictReader {
 // Elements go to the kernel in stretches of this many, so that the scalar
 // pass over a stretch finds it still in the cache.
 constexpr std::size_t kStretch = 2048;
-
-const columns::Kernels *active_kernels([[maybe_unused]] columns::Kernels &storage) noexcept {
-  switch (columns::active_level()) {
-#if defined(TEMPRIX_X86_KERNELS)
-    case columns::Level::sse41:
-      storage = columns::sse41_kernels();
-      return &storage;
-    case columns::Level::avx2:
-      storage = columns::avx2_kernels();
-      return &storage;
-    case columns::Level::avx512:
-      storage = columns::avx512_kernels();
-      return &storage;
-#endif
-    default:
-      return nullptr;
-  }
-}
 
 // Stores one element's reading; true when it named no date.
 inline bool store(StrictReading r, std::int32_t *out, std::uint8_t *reasons,

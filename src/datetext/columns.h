@@ -73,11 +73,27 @@ using PartsKernel = void (*)(const std::int16_t *month, const std::int16_t *day,
                              const std::int16_t *year, std::size_t count, std::int32_t *out);
 using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::int16_t *month,
                             std::int16_t *day, std::int16_t *year);
+// TODATE over a block of days under the "%02d?%02d?%02d" layout
+// (platform::ThreeShape::two_two_two with two year digits): each text is
+// 8 bytes, so text k goes to data + 8 k and offsets[k + 1] = base + 8 (k +
+// 1), for k < count.  The fields are the month, the day and year % 100 in
+// the order `order` names.  Returns false when some day lies outside [0,
+// TEMPRIX_LAST_DAY], with nothing written.  count <= kTextsAtOnce and
+// base + 8 count <= INT32_MAX.
+struct EightByteLayout {
+  std::int32_t order;  // 0: month, day, year; 1: day, month, year; 2: year, month, day
+  std::uint8_t first_separator, second_separator;
+};
+inline constexpr std::size_t kTextsAtOnce = 64;
+using TextsKernel = bool (*)(const std::int32_t *days, std::size_t count,
+                             const EightByteLayout &layout, std::int32_t base, char *data,
+                             std::int32_t *offsets);
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
   PartsKernel from_parts;
   DaysKernel from_days;
+  TextsKernel eight_byte_texts;
 };
 
 inline constexpr std::size_t kShortestShape = 6;        // "1/5/93"
@@ -85,6 +101,10 @@ inline constexpr std::size_t kWidestRecord = 1u << 24;  // lane offsets fit 32 b
 inline constexpr std::int32_t kLaneBytes = 16;          // bytes a lane loads
 // What a lane that may not load reads in place of its text.
 alignas(16) inline constexpr char kZeroBytes[kLaneBytes] = {};
+
+// The active level's kernels, filled into storage; NULL for the portable
+// level, where the callers run their scalar loops.
+const Kernels *active_kernels(Kernels &storage) noexcept;
 
 // Defined in the kernel files, which are built on x86-64 only
 // (TEMPRIX_X86_KERNELS).

@@ -31,6 +31,24 @@ std::int16_t format_three(char *buffer, const char *format, std::int16_t a,
 std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
                                 std::int16_t b, std::int16_t c);
 
+// The common formats that format_three_array recognises whole: a, b and c
+// of two characters each ("%02d?%02d?%02d", 8 characters printed), two,
+// two and four ("%02d?%02d?%4d", 10) or four, two and two
+// ("%4d?%02d?%02d", 10), where each '?' is one character other than the
+// NUL, the format's two separators.  For such a format, format_three_array
+// prints exactly the values' digits and the separators in that layout
+// whenever every two-character value is in [0, 99] and every
+// four-character one in [1000, 9999]; otherwise it interprets the format.
+// A caller that prints many values under one format (a column) reads the
+// layout once and writes the digits itself.
+enum class ThreeShape : std::uint8_t { none, two_two_two, two_two_four, four_two_two };
+struct ThreeLayout {
+  ThreeShape shape;
+  char first_separator;   // not NUL when shape is not none
+  char second_separator;  // not NUL when shape is not none
+};
+ThreeLayout format_three_layout(const char (&format)[20]) noexcept;
+
 // Copies string `id` of the module `instance` into the buffer: at most
 // capacity - 1 characters and a NUL.  Returns the characters copied; 0 for a
 // missing string, with "" stored.  A capacity of 0 or less writes nothing.

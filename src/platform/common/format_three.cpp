@@ -101,35 +101,46 @@ char *put_four(char *out, std::int16_t v) noexcept {  // v in [1000, 9999]
 
 }  // namespace
 
-std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
-                                std::int16_t b, std::int16_t c) {
+ThreeLayout format_three_layout(const char (&format)[20]) noexcept {
   std::uint64_t words[2];  // two loads of one word each
   std::memcpy(&words[0], format, 8);
   std::memcpy(&words[1], format + 8, 8);
-  // Each shape prints exactly what the general loop would: the separators
+  if (has_shape(words, kTwoTwoTwo) && format[4] != '\0' && format[9] != '\0')
+    return {ThreeShape::two_two_two, format[4], format[9]};
+  if (has_shape(words, kTwoTwoFour) && format[4] != '\0' && format[9] != '\0')
+    return {ThreeShape::two_two_four, format[4], format[9]};
+  if (has_shape(words, kFourTwoTwo) && format[3] != '\0' && format[8] != '\0')
+    return {ThreeShape::four_two_two, format[3], format[8]};
+  return {ThreeShape::none, '\0', '\0'};
+}
+
+std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,
+                                std::int16_t b, std::int16_t c) {
+  // Each layout prints exactly what the general loop would: the separators
   // are copied, and a value fills its conversion's width with no padding
   // only in the ranges tested.
+  const ThreeLayout layout = format_three_layout(format);
   char *out = buffer;
-  if (has_shape(words, kTwoTwoTwo) && two_digits(a) && two_digits(b) && two_digits(c) &&
-      format[4] != '\0' && format[9] != '\0') {
+  if (layout.shape == ThreeShape::two_two_two && two_digits(a) && two_digits(b) &&
+      two_digits(c)) {
     out = put_two(out, a);
-    *out++ = format[4];
+    *out++ = layout.first_separator;
     out = put_two(out, b);
-    *out++ = format[9];
+    *out++ = layout.second_separator;
     out = put_two(out, c);
-  } else if (has_shape(words, kTwoTwoFour) && two_digits(a) && two_digits(b) &&
-             four_digits(c) && format[4] != '\0' && format[9] != '\0') {
+  } else if (layout.shape == ThreeShape::two_two_four && two_digits(a) && two_digits(b) &&
+             four_digits(c)) {
     out = put_two(out, a);
-    *out++ = format[4];
+    *out++ = layout.first_separator;
     out = put_two(out, b);
-    *out++ = format[9];
+    *out++ = layout.second_separator;
     out = put_four(out, c);
-  } else if (has_shape(words, kFourTwoTwo) && four_digits(a) && two_digits(b) &&
-             two_digits(c) && format[3] != '\0' && format[8] != '\0') {
+  } else if (layout.shape == ThreeShape::four_two_two && four_digits(a) && two_digits(b) &&
+             two_digits(c)) {
     out = put_four(out, a);
-    *out++ = format[3];
+    *out++ = layout.first_separator;
     out = put_two(out, b);
-    *out++ = format[8];
+    *out++ = layout.second_separator;
     out = put_two(out, c);
   } else {
     return format_three(buffer, static_cast<const char *>(format), a, b, c);

@@ -460,25 +460,39 @@ void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
   }
 }
 
-// The steps of parts_from_day_number (calendar.h) with the table read
-// replaced by the formula's own steps 6 to 8 (kMarchDays is built from
-// them): on [0, TEMPRIX_LAST_DAY] every value is non-negative and below
-// 2^26, so unsigned arithmetic is exact; other day numbers give 0, 0, 0.
+// The parts of a day number n in [0, TEMPRIX_LAST_DAY] by the formula's
+// own steps (parts_from_day_number_formula in calendar.h), each division
+// whose dividend has a small range done as a multiply and a shift in 32
+// bits (columns.h, checked exhaustively in columns.cpp), which vector code
+// does far more cheaply than a full division.  Outside the range the
+// results are garbage (unsigned: no overflow), for the caller to drop.
+template <class Tag>
+[[gnu::always_inline]] inline void parts_of(std::uint32_t n, std::uint32_t &month,
+                                            std::uint32_t &day, std::uint32_t &year) {
+  const std::uint32_t t = 4 * (n + 578041u) + 3;              // [2312167, 47872823]
+  const std::uint32_t centuries = t / 146097;                  // [15, 327]
+  const std::uint32_t in_century = (t - 146097 * centuries) / 4;  // [0, 36524]
+  const std::uint32_t years =                                  // (4 in_century + 3) / 1461
+      (in_century * kYearFactor + kYearOffset) >> kYearShift;  // [0, 99]
+  const std::uint32_t in_year = (4 * in_century + 3 - 1461 * years) / 4;  // dd - 1: [0, 365]
+  const std::uint32_t v = 5 * in_year + 2;                     // 5 dd - 3: [2, 1827]
+  const std::uint32_t months = (v * kMonthFactor) >> kMonthShift;  // v / 153: [0, 11]
+  const std::uint32_t days = ((v - 153 * months) * kFifthFactor) >> kFifthShift;  // [0, 30]
+  const std::uint32_t late = months < 10 ? 0u : 1u;            // January, February
+  month = months + 3 - 12 * late;
+  day = days + 1;
+  year = 100 * centuries + years + late;
+}
+
+// _FROMJULIAN's parts by parts_of; other day numbers give 0, 0, 0.
 template <class Tag>
 void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
                             std::int16_t *day, std::int16_t *year) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::int32_t n = days[i];
     const bool real = n >= 0 && n <= 11390164;
-    const std::uint32_t march_days = static_cast<std::uint32_t>(n) + 578041u;
-    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
-    const std::uint32_t julian = march_days + centuries - centuries / 4;
-    const std::uint32_t u = 4 * julian + 3;
-    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;  // 5 dd - 3, dd = day of the March year
-    const std::uint32_t mm = v / 153 + 1;              // [1, 12]
-    const std::uint32_t d = (v % 153) / 5 + 1;
-    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
-    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(n), mo, d, ye);
     month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
     day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
     year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
@@ -486,8 +500,8 @@ void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::in
 }
 
 // TODATE's "%02d?%02d?%02d" texts (EightByteLayout in columns.h): the
-// parts by the same steps as parts_from_day_numbers above, each field's
-// digits by (v * 103) >> 10 = v / 10 (exact for v in [0, 99]), and each
+// parts by parts_of, each field's digits by (v * 103) >> 10 = v / 10
+// (exact for v in [0, 99]), and each
 // text as two 32-bit words, characters 0-3 and 4-7, so that the loop
 // becomes vector code storing whole texts.
 template <class Tag>
@@ -510,15 +524,8 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightBy
   // data in one copy.
   alignas(64) std::uint32_t words[2 * kTextsAtOnce];
   for (std::int32_t i = 0; i < texts; ++i) {
-    const std::uint32_t march_days = static_cast<std::uint32_t>(days[i]) + 578041u;
-    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
-    const std::uint32_t julian = march_days + centuries - centuries / 4;
-    const std::uint32_t u = 4 * julian + 3;
-    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;
-    const std::uint32_t mm = v / 153 + 1;  // [1, 12]
-    const std::uint32_t d = (v % 153) / 5 + 1;
-    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
-    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
     const std::uint32_t yy = ye % 100;
     // The three fields in print order, each in [0, 99] for a day inside:
     // picked by 0/1 weights, since a select on a condition that is the

@@ -40,6 +40,20 @@ static_assert([] {
 static_assert(year_of_two_digits(99, 9900) <= columns::kLaneYearMax &&
               year_of_two_digits(98, 9899) <= columns::kLaneYearMax);
 static_assert(columns::kDayNumberOffset == 1721119 - kJulianDayOfDayZero);
+// The small divisions of the kernels' day-number-to-parts step, over their
+// whole ranges.
+static_assert([] {
+  using columns::kYearFactor, columns::kYearOffset, columns::kYearShift;
+  for (std::uint64_t x = 0; x <= 36524; ++x) {
+    const std::uint64_t product = x * kYearFactor + kYearOffset;
+    if (product >> 32 != 0 || (product >> kYearShift) != (4 * x + 3) / 1461) return false;
+  }
+  for (std::uint32_t v = 0; v <= 1827; ++v)
+    if (((v * columns::kMonthFactor) >> columns::kMonthShift) != v / 153) return false;
+  for (std::uint32_t r = 0; r <= 152; ++r)
+    if (((r * columns::kFifthFactor) >> columns::kFifthShift) != r / 5) return false;
+  return true;
+}());
 
 // A text of known length, not NUL-ended, as the NUL-ended text that the
 // scalar readers take: its first kReadWindow bytes and a NUL.  Cutting it

@@ -132,6 +132,18 @@ inline constexpr std::int32_t kHundredthFactor = 5243;
 inline constexpr int kHundredthShift = 19;
 inline constexpr std::int32_t kLaneYearMax = 10099;
 
+// The small divisions of a day number's parts (lanes::parts_of), exact on
+// the ranges given (checked in columns.cpp), each product below 2^32:
+//   (4 x + 3) / 1461 = (x * kYearFactor + kYearOffset) >> kYearShift, x in [0, 36524];
+//   v / 153 = (v * kMonthFactor) >> kMonthShift,                      v in [0, 1827];
+//   r / 5 = (r * kFifthFactor) >> kFifthShift,                        r in [0, 152].
+inline constexpr std::uint32_t kYearFactor = 91867, kYearOffset = 70315;
+inline constexpr int kYearShift = 25;
+inline constexpr std::uint32_t kMonthFactor = 857;
+inline constexpr int kMonthShift = 17;
+inline constexpr std::uint32_t kFifthFactor = 103;
+inline constexpr int kFifthShift = 9;
+
 // (1721119 - 2299161): the day-number formula's constant, as in calendar.h.
 inline constexpr std::int32_t kDayNumberOffset = -578042;
 

@@ -213,6 +213,77 @@ TEST_F(Columns, NullEntriesAndEmptyCalls) {
 
 // Offsets out of order or out of range give 0 (and "malformed") for the
 // elements they touch, and the others read as usual.
+// Columns of 8-byte texts back to back, which the vector paths read a
+// whole stretch at a time as records of 8 when every offset of the stretch
+// steps by 8 inside [offsets[0], offsets[count]]: each element against
+// TOJUL and the strict reading, with the pattern broken at one place (a
+// text of 7 or 9 bytes, an offset out of range; at a random place and at
+// the last text), the first text away from the data's start, and counts around the lanes and the stretch of 2048.
+TEST_F(Columns, EightByteColumnsWholeOrBroken) {
+  std::mt19937 rng(8);
+  struct Break {
+    const char *what;
+    int kind;  // 0 none, 1 a 7-byte text, 2 a 9-byte text, 3 an offset past the end
+  };
+  const Break breaks[] = {
+      {"none", 0}, {"a 7-byte text", 1}, {"a 9-byte text", 2}, {"an offset past the end", 3}};
+  for (std::size_t count : {16u, 17u, 100u, 2047u, 2048u, 2049u, 4111u}) {
+    for (const Break &b : breaks) {
+      for (std::int32_t lead : {0, 3}) {
+        for (bool at_end : {false, true}) {
+          std::string all(static_cast<std::size_t>(lead), 'x');
+          std::vector<std::int32_t> offsets{lead};
+          const std::size_t at = at_end ? count - 1 : rng() % count;
+          for (std::size_t i = 0; i < count; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02u/%02u/%02u", static_cast<unsigned>(rng() % 14),
+                          static_cast<unsigned>(rng() % 33), static_cast<unsigned>(rng() % 100));
+            std::string t(text, 8);
+            if (i == at && b.kind == 1) t.pop_back();
+            if (i == at && b.kind == 2) t += "5";
+            all += t;
+            offsets.push_back(static_cast<std::int32_t>(all.size()));
+          }
+          if (b.kind == 3 && at + 1 < count) offsets[at + 1] = offsets[count] + 8;
+          const std::unique_ptr<char[]> data(new char[all.size()]);
+          std::memcpy(data.get(), all.data(), all.size());
+          std::vector<std::int32_t> out(count), strict(count);
+          std::vector<std::uint8_t> reasons(count);
+          for (Level level : available_levels()) {
+            ASSERT_TRUE(columns::force_level(level));
+            const std::size_t zeros =
+                temprix_tojul_column(data.get(), offsets.data(), count, out.data());
+            temprix_tojul_strict_column_reason(data.get(), offsets.data(), count, strict.data(),
+                                               reasons.data());
+            std::size_t want_zeros = 0, differ = 0;
+            for (std::size_t i = 0; i < count && differ < 5; ++i) {
+              const std::int32_t start = offsets[i], stop = offsets[i + 1];
+              const bool inside = start >= offsets[0] && stop >= start && stop <= offsets[count];
+              const std::string text = inside ? all.substr(static_cast<std::size_t>(start),
+                                                           static_cast<std::size_t>(stop - start))
+                                              : std::string();
+              int reason = TEMPRIX_STRICT_MALFORMED;
+              const std::int32_t want = inside ? TOJUL(text.c_str()) : 0;
+              const std::int32_t want_strict =
+                  inside ? temprix_tojul_strict_reason(text.c_str(), &reason) : 0;
+              want_zeros += want == 0;
+              if (out[i] != want || strict[i] != want_strict || reasons[i] != reason) {
+                ++differ;
+                ADD_FAILURE() << b.what << ", lead " << lead << ", count " << count << ", level "
+                              << columns::kLevelNames[static_cast<int>(level)] << ": element " << i
+                              << " \"" << text << "\" gave " << out[i] << "/" << strict[i] << "/"
+                              << int{reasons[i]} << ", want " << want << "/" << want_strict << "/"
+                              << reason;
+              }
+            }
+            EXPECT_EQ(zeros, want_zeros) << b.what << ", count " << count;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Columns, OffsetsOutOfOrderOrRange) {
   // 20 texts of "12/25/93" back to back; the data is exactly 160 bytes.
   std::string all;
@@ -555,8 +626,8 @@ void expect_todate_column_matches(const std::vector<std::int32_t> &days,
 // layouts the column printer writes itself), a separator the printer could
 // take for a conversion, and formats it prints the general way.
 constexpr temprix_cases::Settings kPrintSettings[] = {
-    temprix_cases::kDefaults, {"dd.MM.yy", "."},   {"yy-MM-dd", "-"},   {"MM/dd/yyyy", "/"},
-    {"dd.MM.yyyy", "."},      {"yyyy-MM-dd", "-"}, {"M/d/yy", "/"},     {"MM%dd%yy", "%"},
+    temprix_cases::kDefaults, {"dd.MM.yy", "."},   {"yy-MM-dd", "-"}, {"MM/dd/yyyy", "/"},
+    {"dd.MM.yyyy", "."},      {"yyyy-MM-dd", "-"}, {"M/d/yy", "/"},   {"MM%dd%yy", "%"},
     {"d/M/yyyy", "/"},        {"yyyy/M/d", "/"},   {"MM dd yy", " "}};
 
 TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
@@ -585,7 +656,8 @@ TEST_F(Columns, TodateColumnWithScatteredEmptyTexts) {
       for (int empties : {0, 1, 3, 100}) {
         std::vector<std::int32_t> days(count);
         for (auto &n : days)
-          n = static_cast<std::int32_t>(rng() % 2 ? rng() % 300000 : rng() % (TEMPRIX_LAST_DAY + 1));
+          n = static_cast<std::int32_t>(rng() % 2 ? rng() % 300000
+                                                  : rng() % (TEMPRIX_LAST_DAY + 1));
         for (int k = 0; k < empties && count > 1; ++k) days[rng() % count] = odd[rng() % 4];
         expect_todate_column_matches(days, describe(s) + ", " + std::to_string(count) + " days, " +
                                                std::to_string(empties) + " empties");

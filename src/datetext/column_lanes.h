@@ -402,6 +402,23 @@ struct Lanes {
   static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
                             std::int32_t low, std::int32_t high, const LaneSettings &s,
                             std::int32_t *out, std::uint8_t *reasons) {
+    // A stretch of texts of exactly 8 bytes back to back ("12/25/93"
+    // data), all inside [low, high): the same bytes as records of 8, read
+    // as such.  The test is one pass over the offsets, which the compiler
+    // makes vector code: a few operations for N texts.
+    const std::int32_t stretch_first = offsets[0];
+    if (count >= static_cast<std::size_t>(N) && stretch_first >= low &&
+        static_cast<std::int64_t>(high) - stretch_first >= 8 * static_cast<std::int64_t>(count)) {
+      std::uint32_t differ = 0;
+      // count <= high / 8 < 2^28 here.
+      const std::uint32_t texts = static_cast<std::uint32_t>(count);
+      const std::uint32_t base = static_cast<std::uint32_t>(stretch_first);
+      for (std::uint32_t k = 0; k <= texts; ++k)
+        differ |= static_cast<std::uint32_t>(offsets[k]) ^ (base + 8 * k);
+      if (differ == 0)
+        return fixed_width<8>(data + stretch_first, 8, count,
+                              static_cast<std::size_t>(high - stretch_first), s, out, reasons);
+    }
     KernelTally tally{0, 0};
     // A lane is read when low <= start <= end <= high and its 16 bytes fit
     // below high (start <= high - 16, which may be negative: no lane).

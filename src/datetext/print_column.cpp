@@ -43,8 +43,12 @@ struct Plan {
 
 Plan plan_of(const FormatState &format) noexcept {
   const platform::ThreeLayout layout = platform::format_three_layout(format.output_format);
-  Plan plan{format, layout.shape, layout.first_separator, layout.second_separator,
-            format.order != 'M' && format.order != 'd', format.order == 'd'};
+  Plan plan{format,
+            layout.shape,
+            layout.first_separator,
+            layout.second_separator,
+            format.order != 'M' && format.order != 'd',
+            format.order == 'd'};
   // Which layouts the values can fill (print_date_parts' order and year
   // digits): months [1, 12] and days [1, 31] always have two digits; the
   // year has two (year % 100 of a year >= 1582) with two year digits, else
@@ -117,9 +121,8 @@ inline std::size_t put_day(char *out, const Parts &parts, const Plan &plan) noex
 // caller's count * kWidest bytes; the bytes after it are overwritten by
 // the next one, or are past the returned length.
 template <ThreeShape Shape>
-std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t end,
-                       char *data, std::int32_t *offsets, std::size_t at,
-                       const Plan &plan) noexcept {
+std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t end, char *data,
+                       std::int32_t *offsets, std::size_t at, const Plan &plan) noexcept {
   for (std::size_t i = begin; i < end; ++i) {
     Parts parts;
     std::size_t length = 0;
@@ -159,16 +162,17 @@ std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t 
 // written whole; any other block, and the days after the last whole block,
 // element by element.  A block writes 8 kBlock bytes at data + at, with at
 // <= first * kWidest, so it stays inside the caller's bytes.
-std::size_t print_eights(const std::int32_t *days, std::size_t first, std::size_t count,
-                         char *data, std::int32_t *offsets, const Plan &plan) noexcept {
+std::size_t print_eights(const std::int32_t *days, std::size_t first, std::size_t count, char *data,
+                         std::int32_t *offsets, const Plan &plan) noexcept {
   constexpr std::size_t kBlock = columns::kTextsAtOnce;
   std::size_t i = first, at = 0;
   columns::Kernels storage;
   if (const columns::Kernels *kernels = columns::active_kernels(storage); kernels != nullptr) {
-    const columns::EightByteLayout layout{
-        plan.year_first ? 2 : plan.day_first ? 1 : 0,
-        static_cast<std::uint8_t>(plan.first_separator),
-        static_cast<std::uint8_t>(plan.second_separator)};
+    const columns::EightByteLayout layout{plan.year_first  ? 2
+                                          : plan.day_first ? 1
+                                                           : 0,
+                                          static_cast<std::uint8_t>(plan.first_separator),
+                                          static_cast<std::uint8_t>(plan.second_separator)};
     // Every offset of a block fits 32 bits: at + 8 kBlock <= INT32_MAX.
     for (; i + kBlock <= count && at <= static_cast<std::size_t>(INT32_MAX) - 8 * kBlock;
          i += kBlock) {

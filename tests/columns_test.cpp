@@ -638,6 +638,11 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
       TEMPRIX_LAST_DAY + 2, 2147483647};
   const std::int32_t step = sampled() ? 7 : 1;
   for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? step : 101) days.push_back(n);
+  // And 31 December 9999, the last day of four year digits, with the 300
+  // days around it: blocks of the printer below, across and above it.
+  const std::int32_t last_four_digit_day = _TOJULIAN(12, 31, 9999);
+  for (std::int32_t n = last_four_digit_day - 150; n < last_four_digit_day + 150; ++n)
+    days.push_back(n);
   for (const temprix_cases::Settings &s : kPrintSettings) {
     apply(s);
     expect_todate_column_matches(days, describe(s));
@@ -645,8 +650,10 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
 }
 
 // Days out of range scattered through blocks of the vector printer (which
-// prints a block whole only when every day in it prints), at lengths
-// around the block size, and a column of nothing but out-of-range days.
+// prints a block whole only when every day in it prints, and under a
+// four-digit year only up to 9999), at lengths around the block size,
+// blocks that end at 31 December 9999 or just after it, and a column of
+// nothing but out-of-range days.
 TEST_F(Columns, TodateColumnWithScatteredEmptyTexts) {
   std::mt19937 rng(1234);
   const std::int32_t odd[] = {-1, -2147483647 - 1, TEMPRIX_LAST_DAY + 1, 2147483647};
@@ -664,6 +671,15 @@ TEST_F(Columns, TodateColumnWithScatteredEmptyTexts) {
       }
     }
     expect_todate_column_matches(std::vector<std::int32_t>(200, -1), describe(s) + ", all empty");
+    // Blocks of 64 whose last day is 31 December 9999 (the last of four
+    // year digits) or a day or two after it: the first day prints, so the
+    // blocks start at elements 0, 64 and 128.
+    const std::int32_t last_four_digit_day = _TOJULIAN(12, 31, 9999);
+    for (std::int32_t past : {0, 1, 2}) {
+      std::vector<std::int32_t> run;
+      for (std::int32_t k = 0; k < 192; ++k) run.push_back(last_four_digit_day + past - 127 + k);
+      expect_todate_column_matches(run, describe(s) + ", up to 9999 and " + std::to_string(past));
+    }
   }
 }
 

@@ -128,7 +128,7 @@ using Kernel = lanes::Lanes<Avx2>;
 Kernels avx2_kernels() noexcept {
   return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
           &lanes::parts_from_day_numbers<Avx2>,
-          &lanes::eight_byte_texts<Avx2>};
+          &lanes::eight_byte_texts<Avx2>, &lanes::ten_byte_texts<Avx2>};
 }
 
 }  // namespace temprix::columns

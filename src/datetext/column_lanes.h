@@ -565,4 +565,66 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightBy
   return true;
 }
 
+// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TenByteLayout in
+// columns.h), by the steps of eight_byte_texts: each text as two 32-bit
+// words and a 16-bit one (characters 0-3, 4-7 and 8-9), kept in three
+// arrays of their own, which the vectoriser stores, then copied to data
+// text by text.  YearFirst: the year first, then the month and the day.
+template <class Tag, bool YearFirst>
+[[gnu::always_inline]] inline void ten_byte_words(const std::int32_t *days, std::int32_t texts,
+                                                  const TenByteLayout &layout, std::uint32_t *w0,
+                                                  std::uint32_t *w1, std::uint32_t *w2) {
+  const std::uint32_t day_first = layout.day_first != 0 ? 1 : 0;
+  const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
+  for (std::int32_t i = 0; i < texts; ++i) {
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    // The year in [1582, 9999] (checked by the caller): its two pairs.
+    const std::uint32_t high = (ye * kHundredthFactor) >> kHundredthShift, low = ye - 100 * high;
+    const auto tens = [](std::uint32_t v) { return (v * 103) >> 10; };  // v in [0, 99]
+    const std::uint32_t th = tens(high), uh = high - 10 * th, tl = tens(low), ul = low - 10 * tl;
+    const std::uint32_t year_word = (th + '0') | (uh + '0') << 8 | (tl + '0') << 16 | (ul + '0')
+                                                                                        << 24;
+    if constexpr (YearFirst) {  // "YYyy" "?mm?" "dd"
+      const std::uint32_t tm = tens(mo), um = mo - 10 * tm, td = tens(d), ud = d - 10 * td;
+      w0[i] = year_word;
+      w1[i] = sep0 | (tm + '0') << 8 | (um + '0') << 16 | sep1 << 24;
+      w2[i] = (td + '0') | (ud + '0') << 8;
+    } else {  // "aa?b" "b?YY" "yy"
+      const std::uint32_t a = mo + day_first * (d - mo), b = d + day_first * (mo - d);
+      const std::uint32_t ta = tens(a), ua = a - 10 * ta, tb = tens(b), ub = b - 10 * tb;
+      w0[i] = (ta + '0') | (ua + '0') << 8 | sep0 << 16 | (tb + '0') << 24;
+      w1[i] = (ub + '0') | sep1 << 8 | (year_word & 0xFFFFu) << 16;
+      w2[i] = year_word >> 16;
+    }
+  }
+}
+
+template <class Tag>
+bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLayout &layout,
+                    std::int32_t base, char *data, std::int32_t *offsets) {
+  const std::int32_t texts = static_cast<std::int32_t>(count);
+  // Every day inside [0, kLastFourDigitDay], checked first as in
+  // eight_byte_texts.
+  std::uint32_t highest = 0;
+  for (std::int32_t k = 0; k < texts; ++k)
+    highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
+  if (highest > static_cast<std::uint32_t>(kLastFourDigitDay)) return false;
+  alignas(64) std::uint32_t w0[kTextsAtOnce], w1[kTextsAtOnce], w2[kTextsAtOnce];
+  if (layout.year_first != 0) {
+    ten_byte_words<Tag, true>(days, texts, layout, w0, w1, w2);
+  } else {
+    ten_byte_words<Tag, false>(days, texts, layout, w0, w1, w2);
+  }
+  for (std::int32_t k = 0; k < texts; ++k) {
+    char *text = data + 10 * k;
+    std::memcpy(text, &w0[k], 4);
+    std::memcpy(text + 4, &w1[k], 4);
+    std::memcpy(text + 8, &w2[k], 2);
+  }
+  // base + 10 count <= INT32_MAX.
+  for (std::int32_t k = 0; k < texts; ++k) offsets[k + 1] = base + 10 * (k + 1);
+  return true;
+}
+
 }  // namespace temprix::columns::lanes

@@ -167,7 +167,7 @@ using Kernel = lanes::Lanes<Sse41>;
 Kernels sse41_kernels() noexcept {
   return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
           &lanes::parts_from_day_numbers<Sse41>,
-          &lanes::eight_byte_texts<Sse41>};
+          &lanes::eight_byte_texts<Sse41>, &lanes::ten_byte_texts<Sse41>};
 }
 
 }  // namespace temprix::columns

@@ -40,6 +40,7 @@ static_assert([] {
 static_assert(year_of_two_digits(99, 9900) <= columns::kLaneYearMax &&
               year_of_two_digits(98, 9899) <= columns::kLaneYearMax);
 static_assert(columns::kDayNumberOffset == 1721119 - kJulianDayOfDayZero);
+static_assert(columns::kLastFourDigitDay == day_number_from_parts(12, 31, 9999));
 // The small divisions of the kernels' day-number-to-parts step, over their
 // whole ranges.
 static_assert([] {

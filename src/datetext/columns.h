@@ -88,12 +88,28 @@ inline constexpr std::size_t kTextsAtOnce = 64;
 using TextsKernel = bool (*)(const std::int32_t *days, std::size_t count,
                              const EightByteLayout &layout, std::int32_t base, char *data,
                              std::int32_t *offsets);
+// The same for the 10-byte layouts "%02d?%02d?%4d" (the month and the day
+// in the order `day_first` names, then the year) and "%4d?%02d?%02d" (the
+// year, the month, the day): text k at data + 10 k, offsets[k + 1] = base
+// + 10 (k + 1).  Returns false, with nothing written, when some day lies
+// outside [0, kLastFourDigitDay].  count <= kTextsAtOnce and base + 10
+// count <= INT32_MAX.
+struct TenByteLayout {
+  std::int32_t year_first;  // 1: year, month, day; 0: month and day, then the year
+  std::int32_t day_first;   // with year_first 0: 1 for day, month
+  std::uint8_t first_separator, second_separator;
+};
+using TenByteKernel = bool (*)(const std::int32_t *days, std::size_t count,
+                               const TenByteLayout &layout, std::int32_t base, char *data,
+                               std::int32_t *offsets);
+inline constexpr std::int32_t kLastFourDigitDay = 3074323;  // 31 December 9999
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
   PartsKernel from_parts;
   DaysKernel from_days;
   TextsKernel eight_byte_texts;
+  TenByteKernel ten_byte_texts;
 };
 
 inline constexpr std::size_t kShortestShape = 6;        // "1/5/93"

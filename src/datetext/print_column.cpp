@@ -157,34 +157,43 @@ std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t 
   return at;
 }
 
-// The 8-byte layout: blocks of kBlock days through the vector kernel where
-// one is active, each block whose days all lie inside [0, kLastDay]
+// A layout the vector kernels write (Shape not none): blocks of kBlock
+// days through the active kernel, each block whose days all fit the
+// layout (inside [0, kLastDay], and up to 9999 for a four-digit year)
 // written whole; any other block, and the days after the last whole block,
-// element by element.  A block writes 8 kBlock bytes at data + at, with at
-// <= first * kWidest, so it stays inside the caller's bytes.
-std::size_t print_eights(const std::int32_t *days, std::size_t first, std::size_t count, char *data,
-                         std::int32_t *offsets, const Plan &plan) noexcept {
+// element by element.  A block writes Width * kBlock bytes at data + at,
+// with at <= i * kWidest for its first day i, so it stays inside the
+// caller's bytes.
+template <ThreeShape Shape>
+std::size_t print_blocks(const std::int32_t *days, std::size_t first, std::size_t count,
+                         char *data, std::int32_t *offsets, const Plan &plan) noexcept {
   constexpr std::size_t kBlock = columns::kTextsAtOnce;
+  constexpr std::size_t kWidth = Shape == ThreeShape::two_two_two ? 8 : 10;
   std::size_t i = first, at = 0;
   columns::Kernels storage;
   if (const columns::Kernels *kernels = columns::active_kernels(storage); kernels != nullptr) {
-    const columns::EightByteLayout layout{plan.year_first  ? 2
-                                          : plan.day_first ? 1
-                                                           : 0,
-                                          static_cast<std::uint8_t>(plan.first_separator),
-                                          static_cast<std::uint8_t>(plan.second_separator)};
-    // Every offset of a block fits 32 bits: at + 8 kBlock <= INT32_MAX.
-    for (; i + kBlock <= count && at <= static_cast<std::size_t>(INT32_MAX) - 8 * kBlock;
+    const auto sep0 = static_cast<std::uint8_t>(plan.first_separator);
+    const auto sep1 = static_cast<std::uint8_t>(plan.second_separator);
+    const columns::EightByteLayout eights{plan.year_first ? 2 : plan.day_first ? 1 : 0, sep0,
+                                          sep1};
+    const columns::TenByteLayout tens{plan.year_first ? 1 : 0, plan.day_first ? 1 : 0, sep0,
+                                      sep1};
+    // Every offset of a block fits 32 bits: at + kWidth kBlock <= INT32_MAX.
+    for (; i + kBlock <= count && at <= static_cast<std::size_t>(INT32_MAX) - kWidth * kBlock;
          i += kBlock) {
-      if (kernels->eight_byte_texts(days + i, kBlock, layout, static_cast<std::int32_t>(at),
-                                    data + at, offsets + i)) {
-        at += 8 * kBlock;
+      const auto base = static_cast<std::int32_t>(at);
+      const bool whole =
+          Shape == ThreeShape::two_two_two
+              ? kernels->eight_byte_texts(days + i, kBlock, eights, base, data + at, offsets + i)
+              : kernels->ten_byte_texts(days + i, kBlock, tens, base, data + at, offsets + i);
+      if (whole) {
+        at += kWidth * kBlock;
       } else {
-        at = print_from<ThreeShape::two_two_two>(days, i, i + kBlock, data, offsets, at, plan);
+        at = print_from<Shape>(days, i, i + kBlock, data, offsets, at, plan);
       }
     }
   }
-  return print_from<ThreeShape::two_two_two>(days, i, count, data, offsets, at, plan);
+  return print_from<Shape>(days, i, count, data, offsets, at, plan);
 }
 
 }  // namespace
@@ -202,11 +211,11 @@ std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char 
   const Plan plan = plan_of(format_state_for_use());
   switch (plan.shape) {
     case ThreeShape::two_two_two:
-      return print_eights(days, first, count, data, offsets, plan);
+      return print_blocks<ThreeShape::two_two_two>(days, first, count, data, offsets, plan);
     case ThreeShape::two_two_four:
-      return print_from<ThreeShape::two_two_four>(days, first, count, data, offsets, 0, plan);
+      return print_blocks<ThreeShape::two_two_four>(days, first, count, data, offsets, plan);
     case ThreeShape::four_two_two:
-      return print_from<ThreeShape::four_two_two>(days, first, count, data, offsets, 0, plan);
+      return print_blocks<ThreeShape::four_two_two>(days, first, count, data, offsets, plan);
     case ThreeShape::none:
       break;
   }

@@ -31,6 +31,10 @@
 // here.  Characters 0 to 10 are all
 // the shapes look at: the last is the character after a four-digit year
 // at offset 6.
+//
+// After the readers, loops for the compiler's vectoriser: the raw
+// conversions over arrays and TODATE's common layouts in blocks of days
+// (columns.h says which), each the scalar function's steps per element.
 #pragma once
 
 #include <algorithm>

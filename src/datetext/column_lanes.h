@@ -351,8 +351,11 @@ struct Lanes {
   // widths get their lane offsets and length masks as constants.
   template <std::size_t Width>
   static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
-                                 std::size_t readable, const LaneSettings &s, std::int32_t *out,
-                                 std::uint8_t *reasons) {
+                                 std::size_t readable, const LaneSettings &settings,
+                                 std::int32_t *out, std::uint8_t *reasons) {
+    // A copy of the settings, which no store to out can change, so that
+    // the compiler keeps them in registers across the loop.
+    const LaneSettings s = settings;
     if constexpr (Width != 0) width = Width;
     KernelTally tally{0, 0};
     // Lane k's record starts k * width into the block: below 16 * 2^24.
@@ -404,8 +407,9 @@ struct Lanes {
   }
 
   static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
-                            std::int32_t low, std::int32_t high, const LaneSettings &s,
+                            std::int32_t low, std::int32_t high, const LaneSettings &settings,
                             std::int32_t *out, std::uint8_t *reasons) {
+    const LaneSettings s = settings;  // kept in registers, as in fixed_width
     // A stretch of texts of exactly 8 bytes back to back ("12/25/93"
     // data), all inside [low, high): the same bytes as records of 8, read
     // as such.  The test is one pass over the offsets, which the compiler

@@ -211,14 +211,13 @@ TEST_F(Columns, NullEntriesAndEmptyCalls) {
   }
 }
 
-// Offsets out of order or out of range give 0 (and "malformed") for the
-// elements they touch, and the others read as usual.
 // Columns of 8-byte texts back to back, which the vector paths read a
 // whole stretch at a time as records of 8 when every offset of the stretch
 // steps by 8 inside [offsets[0], offsets[count]]: each element against
 // TOJUL and the strict reading, with the pattern broken at one place (a
 // text of 7 or 9 bytes, an offset out of range; at a random place and at
-// the last text), the first text away from the data's start, and counts around the lanes and the stretch of 2048.
+// the last text), the first text away from the data's start, and counts
+// around the lanes and the stretch of 2048.
 TEST_F(Columns, EightByteColumnsWholeOrBroken) {
   std::mt19937 rng(8);
   struct Break {
@@ -284,6 +283,8 @@ TEST_F(Columns, EightByteColumnsWholeOrBroken) {
   }
 }
 
+// Offsets out of order or out of range give 0 (and "malformed") for the
+// elements they touch, and the others read as usual.
 TEST_F(Columns, OffsetsOutOfOrderOrRange) {
   // 20 texts of "12/25/93" back to back; the data is exactly 160 bytes.
   std::string all;
@@ -632,12 +633,14 @@ constexpr temprix_cases::Settings kPrintSettings[] = {
 
 TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
   // Every day number of 1582 to 2350, every 101st after it (years past
-  // 9999 included), the last, and the out-of-range ones around both ends.
+  // 9999 included), the last, and the out-of-range ones around both ends;
+  // under valgrind every 7th and every 707th.
   std::vector<std::int32_t> days = {
       -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
       TEMPRIX_LAST_DAY + 2, 2147483647};
   const std::int32_t step = sampled() ? 7 : 1;
-  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? step : 101) days.push_back(n);
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? step : 101 * step)
+    days.push_back(n);
   // And 31 December 9999, the last day of four year digits, with the 300
   // days around it: blocks of the printer below, across and above it.
   const std::int32_t last_four_digit_day = _TOJULIAN(12, 31, 9999);

@@ -2,7 +2,8 @@
 // scalar functions (TOJUL, temprix_tojul_strict and its reason) and through
 // every column reader in every layout at every vector level this machine
 // runs, and each element must agree; the input's bytes, read as parts and
-// day numbers, go through _TOJULIAN, _FROMJULIAN and their array forms.  The layouts are sized
+// day numbers, go through _TOJULIAN, _FROMJULIAN and their array forms, and
+// the day numbers through TODATE and temprix_todate_column.  The layouts are sized
 // exactly, so AddressSanitizer reports any read past the last text.
 //
 // Input layout (seeds in fuzz/corpus/columns/, made by fuzz/make_seeds.py):
@@ -108,6 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       FUZZ_CHECK(m[i] == wm && d[i] == wd && y[i] == wy,
                  "level %s: temprix_fromjulian_array(%d) = %d/%d/%d, _FROMJULIAN %d/%d/%d",
                  columns::kLevelNames[level], days[i], m[i], d[i], y[i], wm, wd, wy);
+    }
+    // TODATE over the same day numbers under the input's settings, into a
+    // buffer of exactly the documented size.
+    std::vector<char> printed(day_count * (TEMPRIX_DATE_TEXT_MAX - 1));
+    std::vector<std::int32_t> offsets(day_count + 1);
+    const std::size_t bytes =
+        temprix_todate_column(days.data(), day_count, printed.data(), offsets.data());
+    FUZZ_CHECK(static_cast<std::size_t>(offsets[day_count]) == bytes,
+               "level %s: temprix_todate_column returned %zu, last offset %d",
+               columns::kLevelNames[level], bytes, offsets[day_count]);
+    for (std::size_t i = 0; i < day_count; ++i) {
+      char want[TEMPRIX_DATE_TEXT_MAX];
+      const int length = TODATE(want, days[i]);
+      const std::string got(printed.data() + offsets[i],
+                            static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
+      FUZZ_CHECK(got == std::string(want, static_cast<std::size_t>(length)),
+                 "level %s: temprix_todate_column(%d) gave \"%s\", TODATE \"%s\"",
+                 columns::kLevelNames[level], days[i], got.c_str(), want);
     }
   }
   return 0;

@@ -90,4 +90,44 @@ TEST(ColumnBounds, NoReadPastTheLastText) {
   EXPECT_GE(runs, static_cast<int>((full.size() + 1) * std::size(counts)));
 }
 
+// temprix_todate_column writes inside the documented count *
+// (TEMPRIX_DATE_TEXT_MAX - 1) bytes, under each printer (the 8-byte texts
+// in blocks, the 10-byte ones, the general print), with that buffer ending
+// where an inaccessible page begins; the writes past the returned length
+// that the documentation allows stay inside it too.
+TEST(ColumnBounds, NoWritePastTheTextBuffer) {
+  const std::size_t counts[] = {1, 2, 63, 64, 65, 128, 129, 1000};
+  const std::size_t most = 1000;
+  GuardedPages page(most * (TEMPRIX_DATE_TEXT_MAX - 1));
+  ASSERT_TRUE(page.ok());
+  const char *const formats[][2] = {{"MM/dd/yy", "/"}, {"yyyy-MM-dd", "-"}, {"M/d/yy", "/"}};
+  std::vector<std::int32_t> days(most), offsets(most + 1);
+  // Mostly days that print, every 37th out of range; the latest years give
+  // the widest texts.
+  for (std::size_t k = 0; k < most; ++k)
+    days[k] = k % 37 == 5 ? -1 : TEMPRIX_LAST_DAY - static_cast<std::int32_t>(k) * 977;
+  for (const auto &format : formats) {
+    temprix_profile_clear();
+    temprix_profile_set("intl", "sShortDate", format[0]);
+    temprix_profile_set("intl", "sDate", format[1]);
+    INITDATE();
+    for (int i = 0; i < columns::kLevelCount; ++i) {
+      if (!columns::force_level(static_cast<columns::Level>(i))) continue;
+      for (std::size_t count : counts) {
+        char *data = page.end() - count * (TEMPRIX_DATE_TEXT_MAX - 1);
+        const std::size_t bytes = temprix_todate_column(days.data(), count, data, offsets.data());
+        char want[TEMPRIX_DATE_TEXT_MAX];
+        const int length = TODATE(want, days[count - 1]);
+        ASSERT_EQ(static_cast<std::size_t>(offsets[count]), bytes);
+        EXPECT_EQ(std::string(data + offsets[count - 1],
+                              static_cast<std::size_t>(offsets[count] - offsets[count - 1])),
+                  std::string(want, static_cast<std::size_t>(length)))
+            << format[0] << ", count " << count;
+      }
+    }
+  }
+  temprix_profile_clear();
+  INITDATE();
+}
+
 }  // namespace

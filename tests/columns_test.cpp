@@ -211,6 +211,78 @@ TEST_F(Columns, NullEntriesAndEmptyCalls) {
   }
 }
 
+// Columns of 8-byte texts back to back, which the vector paths read a
+// whole stretch at a time as records of 8 when every offset of the stretch
+// steps by 8 inside [offsets[0], offsets[count]]: each element against
+// TOJUL and the strict reading, with the pattern broken at one place (a
+// text of 7 or 9 bytes, an offset out of range; at a random place and at
+// the last text), the first text away from the data's start, and counts
+// around the lanes and the stretch of 2048.
+TEST_F(Columns, EightByteColumnsWholeOrBroken) {
+  std::mt19937 rng(8);
+  struct Break {
+    const char *what;
+    int kind;  // 0 none, 1 a 7-byte text, 2 a 9-byte text, 3 an offset past the end
+  };
+  const Break breaks[] = {
+      {"none", 0}, {"a 7-byte text", 1}, {"a 9-byte text", 2}, {"an offset past the end", 3}};
+  for (std::size_t count : {16u, 17u, 100u, 2047u, 2048u, 2049u, 4111u}) {
+    for (const Break &b : breaks) {
+      for (std::int32_t lead : {0, 3}) {
+        for (bool at_end : {false, true}) {
+          std::string all(static_cast<std::size_t>(lead), 'x');
+          std::vector<std::int32_t> offsets{lead};
+          const std::size_t at = at_end ? count - 1 : rng() % count;
+          for (std::size_t i = 0; i < count; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02u/%02u/%02u", static_cast<unsigned>(rng() % 14),
+                          static_cast<unsigned>(rng() % 33), static_cast<unsigned>(rng() % 100));
+            std::string t(text, 8);
+            if (i == at && b.kind == 1) t.pop_back();
+            if (i == at && b.kind == 2) t += "5";
+            all += t;
+            offsets.push_back(static_cast<std::int32_t>(all.size()));
+          }
+          if (b.kind == 3 && at + 1 < count) offsets[at + 1] = offsets[count] + 8;
+          const std::unique_ptr<char[]> data(new char[all.size()]);
+          std::memcpy(data.get(), all.data(), all.size());
+          std::vector<std::int32_t> out(count), strict(count);
+          std::vector<std::uint8_t> reasons(count);
+          for (Level level : available_levels()) {
+            ASSERT_TRUE(columns::force_level(level));
+            const std::size_t zeros =
+                temprix_tojul_column(data.get(), offsets.data(), count, out.data());
+            temprix_tojul_strict_column_reason(data.get(), offsets.data(), count, strict.data(),
+                                               reasons.data());
+            std::size_t want_zeros = 0, differ = 0;
+            for (std::size_t i = 0; i < count && differ < 5; ++i) {
+              const std::int32_t start = offsets[i], stop = offsets[i + 1];
+              const bool inside = start >= offsets[0] && stop >= start && stop <= offsets[count];
+              const std::string text = inside ? all.substr(static_cast<std::size_t>(start),
+                                                           static_cast<std::size_t>(stop - start))
+                                              : std::string();
+              int reason = TEMPRIX_STRICT_MALFORMED;
+              const std::int32_t want = inside ? TOJUL(text.c_str()) : 0;
+              const std::int32_t want_strict =
+                  inside ? temprix_tojul_strict_reason(text.c_str(), &reason) : 0;
+              want_zeros += want == 0;
+              if (out[i] != want || strict[i] != want_strict || reasons[i] != reason) {
+                ++differ;
+                ADD_FAILURE() << b.what << ", lead " << lead << ", count " << count << ", level "
+                              << columns::kLevelNames[static_cast<int>(level)] << ": element " << i
+                              << " \"" << text << "\" gave " << out[i] << "/" << strict[i] << "/"
+                              << int{reasons[i]} << ", want " << want << "/" << want_strict << "/"
+                              << reason;
+              }
+            }
+            EXPECT_EQ(zeros, want_zeros) << b.what << ", count " << count;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Offsets out of order or out of range give 0 (and "malformed") for the
 // elements they touch, and the others read as usual.
 TEST_F(Columns, OffsetsOutOfOrderOrRange) {
@@ -524,21 +596,15 @@ TEST_F(Columns, StrictReasons) {
 
 void expect_raw_conversions_match();
 
-TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
-  const Setting settings[] = {{temprix_cases::kDefaults, 19},
-                              {{"dd.MM.yyyy", "."}, 19},
-                              {{"yyyy-MM-dd", "-"}, 19},
-                              {{"M/d/yy", "/"}, 19}};
-  // Every day number of 1582 to 2350, every 101st after it, the last, and
-  // the out-of-range ones around both ends.
-  std::vector<std::int32_t> days = {
-      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
-      TEMPRIX_LAST_DAY + 2, 2147483647};
-  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? 1 : 101) days.push_back(n);
-  for (const Setting &s : settings) {
-    apply(s.settings);
-    const std::size_t count = days.size();
-    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1)]);
+// temprix_todate_column against TODATE on each day, at every level.  The
+// data buffer is exactly the documented count * (TEMPRIX_DATE_TEXT_MAX - 1)
+// bytes, so AddressSanitizer sees any write past it.
+void expect_todate_column_matches(const std::vector<std::int32_t> &days,
+                                  const std::string &context) {
+  const std::size_t count = days.size();
+  for (Level level : available_levels()) {
+    ASSERT_TRUE(columns::force_level(level));
+    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1) + 1]);
     std::vector<std::int32_t> offsets(count + 1, -7);
     const std::size_t bytes = temprix_todate_column(days.data(), count, data.get(), offsets.data());
     ASSERT_EQ(offsets[0], 0);
@@ -547,13 +613,78 @@ TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
     for (std::size_t i = 0; i < count && differ < 5; ++i) {
       char want[TEMPRIX_DATE_TEXT_MAX];
       const int length = TODATE(want, days[i]);
+      ASSERT_LE(offsets[i], offsets[i + 1]);
       const std::string got(data.get() + offsets[i],
                             static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
       if (got != std::string(want, static_cast<std::size_t>(length))) {
         ++differ;
-        ADD_FAILURE() << describe(s.settings) << ": day " << days[i] << " gave \"" << got
+        ADD_FAILURE() << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
+                      << ": day " << days[i] << " (element " << i << ") gave \"" << got
                       << "\", TODATE \"" << want << "\"";
       }
+    }
+  }
+}
+
+// Every order letter with two- and four-digit years (the 8- and 10-byte
+// layouts the column printer writes itself), a separator the printer could
+// take for a conversion, and formats it prints the general way.
+constexpr temprix_cases::Settings kPrintSettings[] = {
+    temprix_cases::kDefaults, {"dd.MM.yy", "."},   {"yy-MM-dd", "-"}, {"MM/dd/yyyy", "/"},
+    {"dd.MM.yyyy", "."},      {"yyyy-MM-dd", "-"}, {"M/d/yy", "/"},   {"MM%dd%yy", "%"},
+    {"d/M/yyyy", "/"},        {"yyyy/M/d", "/"},   {"MM dd yy", " "}};
+
+TEST_F(Columns, TodateColumnIsTodateOnEveryDay) {
+  // Every day number of 1582 to 2350, every 101st after it (years past
+  // 9999 included), the last, and the out-of-range ones around both ends;
+  // under valgrind every 7th and every 707th.
+  std::vector<std::int32_t> days = {
+      -2147483647 - 1,      -2,        -1, TEMPRIX_LAST_DAY, TEMPRIX_LAST_DAY + 1,
+      TEMPRIX_LAST_DAY + 2, 2147483647};
+  const std::int32_t step = sampled() ? 7 : 1;
+  for (std::int32_t n = 0; n <= TEMPRIX_LAST_DAY; n += n < 280000 ? step : 101 * step)
+    days.push_back(n);
+  // And 31 December 9999, the last day of four year digits, with the 300
+  // days around it: blocks of the printer below, across and above it.
+  const std::int32_t last_four_digit_day = _TOJULIAN(12, 31, 9999);
+  for (std::int32_t n = last_four_digit_day - 150; n < last_four_digit_day + 150; ++n)
+    days.push_back(n);
+  for (const temprix_cases::Settings &s : kPrintSettings) {
+    apply(s);
+    expect_todate_column_matches(days, describe(s));
+  }
+}
+
+// Days out of range scattered through blocks of the vector printer (which
+// prints a block whole only when every day in it prints, and under a
+// four-digit year only up to 9999), at lengths around the block size,
+// blocks that end at 31 December 9999 or just after it, and a column of
+// nothing but out-of-range days.
+TEST_F(Columns, TodateColumnWithScatteredEmptyTexts) {
+  std::mt19937 rng(1234);
+  const std::int32_t odd[] = {-1, -2147483647 - 1, TEMPRIX_LAST_DAY + 1, 2147483647};
+  for (const temprix_cases::Settings &s : kPrintSettings) {
+    apply(s);
+    for (std::size_t count : {1u, 63u, 64u, 65u, 127u, 129u, 1000u}) {
+      for (int empties : {0, 1, 3, 100}) {
+        std::vector<std::int32_t> days(count);
+        for (auto &n : days)
+          n = static_cast<std::int32_t>(rng() % 2 ? rng() % 300000
+                                                  : rng() % (TEMPRIX_LAST_DAY + 1));
+        for (int k = 0; k < empties && count > 1; ++k) days[rng() % count] = odd[rng() % 4];
+        expect_todate_column_matches(days, describe(s) + ", " + std::to_string(count) + " days, " +
+                                               std::to_string(empties) + " empties");
+      }
+    }
+    expect_todate_column_matches(std::vector<std::int32_t>(200, -1), describe(s) + ", all empty");
+    // Blocks of 64 whose last day is 31 December 9999 (the last of four
+    // year digits) or a day or two after it: the first day prints, so the
+    // blocks start at elements 0, 64 and 128.
+    const std::int32_t last_four_digit_day = _TOJULIAN(12, 31, 9999);
+    for (std::int32_t past : {0, 1, 2}) {
+      std::vector<std::int32_t> run;
+      for (std::int32_t k = 0; k < 192; ++k) run.push_back(last_four_digit_day + past - 127 + k);
+      expect_todate_column_matches(run, describe(s) + ", up to 9999 and " + std::to_string(past));
     }
   }
 }

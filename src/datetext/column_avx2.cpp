@@ -5,7 +5,10 @@
 // fields, a two- or four-digit year, any separators, any order letter, and
 // for the strict reading those with the settings' separator); every other
 // lane goes back to the scalar reader.  Built with -mavx2 and run only where
-// the processor has AVX2 (column_dispatch.cpp).  No shared state.
+// the processor has AVX2 (column_dispatch.cpp).
+// Also instantiates the loops of column_lanes.h that the compiler
+// vectorises: _TOJULIAN and _FROMJULIAN over arrays, and TODATE's 8- and
+// 10-byte layouts in blocks (temprix_todate_column).  No shared state.
 #include <immintrin.h>
 
 #include "datetext/column_lanes.h"
@@ -127,7 +130,8 @@ using Kernel = lanes::Lanes<Avx2>;
 
 Kernels avx2_kernels() noexcept {
   return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
-          &lanes::parts_from_day_numbers<Avx2>};
+          &lanes::parts_from_day_numbers<Avx2>,
+          &lanes::eight_byte_texts<Avx2>, &lanes::ten_byte_texts<Avx2>};
 }
 
 }  // namespace temprix::columns

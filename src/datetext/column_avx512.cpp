@@ -5,7 +5,10 @@
 // year, any separators, any order letter, and for the strict reading those
 // with the settings' separator); every other lane goes back to the scalar
 // reader.  Built with -mavx512f -mavx512bw and run only where the processor
-// has both (column_dispatch.cpp).  No shared state.
+// has both (column_dispatch.cpp).
+// Also instantiates the loops of column_lanes.h that the compiler
+// vectorises: _TOJULIAN and _FROMJULIAN over arrays, and TODATE's 8- and
+// 10-byte layouts in blocks (temprix_todate_column).  No shared state.
 #include <immintrin.h>
 
 // GCC 12's AVX-512 headers make their undefined vectors by initialising a
@@ -133,7 +136,8 @@ using Kernel = lanes::Lanes<Avx512>;
 
 Kernels avx512_kernels() noexcept {
   return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
-          &lanes::parts_from_day_numbers<Avx512>};
+          &lanes::parts_from_day_numbers<Avx512>,
+          &lanes::eight_byte_texts<Avx512>, &lanes::ten_byte_texts<Avx512>};
 }
 
 }  // namespace temprix::columns

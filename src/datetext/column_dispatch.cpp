@@ -64,6 +64,24 @@ Level active_level() noexcept {
   return static_cast<Level>(level);
 }
 
+const Kernels *active_kernels([[maybe_unused]] Kernels &storage) noexcept {
+  switch (active_level()) {
+#if defined(TEMPRIX_X86_KERNELS)
+    case Level::sse41:
+      storage = sse41_kernels();
+      return &storage;
+    case Level::avx2:
+      storage = avx2_kernels();
+      return &storage;
+    case Level::avx512:
+      storage = avx512_kernels();
+      return &storage;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
 bool force_level(Level level) noexcept {
   if (!level_available(level)) return false;
   g_level.store(static_cast<int>(level), std::memory_order_relaxed);

@@ -31,10 +31,16 @@
 // here.  Characters 0 to 10 are all
 // the shapes look at: the last is the character after a four-digit year
 // at offset 6.
+//
+// After the readers, loops for the compiler's vectoriser: the raw
+// conversions over arrays and TODATE's common layouts in blocks of days
+// (columns.h says which), each the scalar function's steps per element.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "datetext/columns.h"
 
@@ -345,8 +351,11 @@ struct Lanes {
   // widths get their lane offsets and length masks as constants.
   template <std::size_t Width>
   static KernelTally fixed_width(const char *data, std::size_t width, std::size_t count,
-                                 std::size_t readable, const LaneSettings &s, std::int32_t *out,
-                                 std::uint8_t *reasons) {
+                                 std::size_t readable, const LaneSettings &settings,
+                                 std::int32_t *out, std::uint8_t *reasons) {
+    // A copy of the settings, which no store to out can change, so that
+    // the compiler keeps them in registers across the loop.
+    const LaneSettings s = settings;
     if constexpr (Width != 0) width = Width;
     KernelTally tally{0, 0};
     // Lane k's record starts k * width into the block: below 16 * 2^24.
@@ -398,8 +407,26 @@ struct Lanes {
   }
 
   static KernelTally column(const char *data, const std::int32_t *offsets, std::size_t count,
-                            std::int32_t low, std::int32_t high, const LaneSettings &s,
+                            std::int32_t low, std::int32_t high, const LaneSettings &settings,
                             std::int32_t *out, std::uint8_t *reasons) {
+    const LaneSettings s = settings;  // kept in registers, as in fixed_width
+    // A stretch of texts of exactly 8 bytes back to back ("12/25/93"
+    // data), all inside [low, high): the same bytes as records of 8, read
+    // as such.  The test is one pass over the offsets, which the compiler
+    // makes vector code: a few operations for N texts.
+    const std::int32_t stretch_first = offsets[0];
+    if (count >= static_cast<std::size_t>(N) && stretch_first >= low &&
+        static_cast<std::int64_t>(high) - stretch_first >= 8 * static_cast<std::int64_t>(count)) {
+      std::uint32_t differ = 0;
+      // count <= high / 8 < 2^28 here.
+      const std::uint32_t texts = static_cast<std::uint32_t>(count);
+      const std::uint32_t base = static_cast<std::uint32_t>(stretch_first);
+      for (std::uint32_t k = 0; k <= texts; ++k)
+        differ |= static_cast<std::uint32_t>(offsets[k]) ^ (base + 8 * k);
+      if (differ == 0)
+        return fixed_width<8>(data + stretch_first, 8, count,
+                              static_cast<std::size_t>(high - stretch_first), s, out, reasons);
+    }
     KernelTally tally{0, 0};
     // A lane is read when low <= start <= end <= high and its 16 bytes fit
     // below high (start <= high - 16, which may be negative: no lane).
@@ -458,29 +485,154 @@ void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
   }
 }
 
-// The steps of parts_from_day_number (calendar.h) with the table read
-// replaced by the formula's own steps 6 to 8 (kMarchDays is built from
-// them): on [0, TEMPRIX_LAST_DAY] every value is non-negative and below
-// 2^26, so unsigned arithmetic is exact; other day numbers give 0, 0, 0.
+// The parts of a day number n in [0, TEMPRIX_LAST_DAY] by the formula's
+// own steps (parts_from_day_number_formula in calendar.h), each division
+// whose dividend has a small range done as a multiply and a shift in 32
+// bits (columns.h, checked exhaustively in columns.cpp), which vector code
+// does far more cheaply than a full division.  Outside the range the
+// results are garbage (unsigned: no overflow), for the caller to drop.
+template <class Tag>
+[[gnu::always_inline]] inline void parts_of(std::uint32_t n, std::uint32_t &month,
+                                            std::uint32_t &day, std::uint32_t &year) {
+  const std::uint32_t t = 4 * (n + 578041u) + 3;              // [2312167, 47872823]
+  const std::uint32_t centuries = t / 146097;                  // [15, 327]
+  const std::uint32_t in_century = (t - 146097 * centuries) / 4;  // [0, 36524]
+  const std::uint32_t years =                                  // (4 in_century + 3) / 1461
+      (in_century * kYearFactor + kYearOffset) >> kYearShift;  // [0, 99]
+  const std::uint32_t in_year = (4 * in_century + 3 - 1461 * years) / 4;  // dd - 1: [0, 365]
+  const std::uint32_t v = 5 * in_year + 2;                     // 5 dd - 3: [2, 1827]
+  const std::uint32_t months = (v * kMonthFactor) >> kMonthShift;  // v / 153: [0, 11]
+  const std::uint32_t days = ((v - 153 * months) * kFifthFactor) >> kFifthShift;  // [0, 30]
+  const std::uint32_t late = months < 10 ? 0u : 1u;            // January, February
+  month = months + 3 - 12 * late;
+  day = days + 1;
+  year = 100 * centuries + years + late;
+}
+
+// _FROMJULIAN's parts by parts_of; other day numbers give 0, 0, 0.
 template <class Tag>
 void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
                             std::int16_t *day, std::int16_t *year) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::int32_t n = days[i];
     const bool real = n >= 0 && n <= 11390164;
-    const std::uint32_t march_days = static_cast<std::uint32_t>(n) + 578041u;
-    const std::uint32_t centuries = (4 * march_days + 3) / 146097;
-    const std::uint32_t julian = march_days + centuries - centuries / 4;
-    const std::uint32_t u = 4 * julian + 3;
-    const std::uint32_t v = 5 * ((u % 1461) / 4) + 2;  // 5 dd - 3, dd = day of the March year
-    const std::uint32_t mm = v / 153 + 1;              // [1, 12]
-    const std::uint32_t d = (v % 153) / 5 + 1;
-    const std::uint32_t mo = mm < 11 ? mm + 2 : mm - 10;
-    const std::uint32_t ye = u / 1461 + (mm < 11 ? 0u : 1u);
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(n), mo, d, ye);
     month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
     day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
     year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
   }
+}
+
+// TODATE's "%02d?%02d?%02d" texts (EightByteLayout in columns.h): the
+// parts by parts_of, each field's digits by (v * 103) >> 10 = v / 10
+// (exact for v in [0, 99]), and each
+// text as two 32-bit words, characters 0-3 and 4-7, so that the loop
+// becomes vector code storing whole texts.
+template <class Tag>
+bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightByteLayout &layout,
+                      std::int32_t base, char *data, std::int32_t *offsets) {
+  const std::uint32_t first_month = layout.order == 0 ? 1 : 0;
+  const std::uint32_t first_day = layout.order == 1 ? 1 : 0;
+  const std::uint32_t first_year = layout.order == 2 ? 1 : 0;
+  const std::uint32_t month_second = 1 - first_month;  // day-first, year-first
+  const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
+  const std::int32_t texts = static_cast<std::int32_t>(count);
+  // First the check, a loop of its own (a reduction the vectoriser takes
+  // only alone): the largest day number as unsigned, negative ones above
+  // 2^31.
+  std::uint32_t highest = 0;
+  for (std::int32_t k = 0; k < texts; ++k)
+    highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
+  if (highest > 11390164u) return false;
+  // The texts go to words first, which the vectoriser stores, then to
+  // data in one copy.
+  alignas(64) std::uint32_t words[2 * kTextsAtOnce];
+  for (std::int32_t i = 0; i < texts; ++i) {
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    const std::uint32_t yy = ye % 100;
+    // The three fields in print order, each in [0, 99] for a day inside:
+    // picked by 0/1 weights, since a select on a condition that is the
+    // same in every lane is not vector code.
+    const std::uint32_t f0 = mo * first_month + d * first_day + yy * first_year;
+    const std::uint32_t f1 = d * (1 - month_second) + mo * month_second;
+    const std::uint32_t f2 = yy * (1 - first_year) + d * first_year;
+    const std::uint32_t t0 = (f0 * 103) >> 10, t1 = (f1 * 103) >> 10, t2 = (f2 * 103) >> 10;
+    const std::uint32_t u0 = f0 - 10 * t0, u1 = f1 - 10 * t1, u2 = f2 - 10 * t2;
+    // Little-endian words: "ab?c" and "d?ef".
+    const std::uint32_t w0 = (t0 + '0') | (u0 + '0') << 8 | sep0 << 16 | (t1 + '0') << 24;
+    const std::uint32_t w1 = (u1 + '0') | sep1 << 8 | (t2 + '0') << 16 | (u2 + '0') << 24;
+    words[2 * i] = w0;
+    words[2 * i + 1] = w1;
+  }
+  std::memcpy(data, words, 8 * count);
+  // Apart, with a 32-bit index, which the vectoriser takes: base + 8 count
+  // <= INT32_MAX.
+  for (std::int32_t k = 0; k < texts; ++k) offsets[k + 1] = base + 8 * (k + 1);
+  return true;
+}
+
+// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TenByteLayout in
+// columns.h), by the steps of eight_byte_texts: each text as two 32-bit
+// words and a 16-bit one (characters 0-3, 4-7 and 8-9), kept in three
+// arrays of their own, which the vectoriser stores, then copied to data
+// text by text.  YearFirst: the year first, then the month and the day.
+template <class Tag, bool YearFirst>
+[[gnu::always_inline]] inline void ten_byte_words(const std::int32_t *days, std::int32_t texts,
+                                                  const TenByteLayout &layout, std::uint32_t *w0,
+                                                  std::uint32_t *w1, std::uint32_t *w2) {
+  const std::uint32_t day_first = layout.day_first != 0 ? 1 : 0;
+  const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
+  for (std::int32_t i = 0; i < texts; ++i) {
+    std::uint32_t mo, d, ye;
+    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    // The year in [1582, 9999] (checked by the caller): its two pairs.
+    const std::uint32_t high = (ye * kHundredthFactor) >> kHundredthShift, low = ye - 100 * high;
+    const auto tens = [](std::uint32_t v) { return (v * 103) >> 10; };  // v in [0, 99]
+    const std::uint32_t th = tens(high), uh = high - 10 * th, tl = tens(low), ul = low - 10 * tl;
+    const std::uint32_t year_word = (th + '0') | (uh + '0') << 8 | (tl + '0') << 16 | (ul + '0')
+                                                                                        << 24;
+    if constexpr (YearFirst) {  // "YYyy" "?mm?" "dd"
+      const std::uint32_t tm = tens(mo), um = mo - 10 * tm, td = tens(d), ud = d - 10 * td;
+      w0[i] = year_word;
+      w1[i] = sep0 | (tm + '0') << 8 | (um + '0') << 16 | sep1 << 24;
+      w2[i] = (td + '0') | (ud + '0') << 8;
+    } else {  // "aa?b" "b?YY" "yy"
+      const std::uint32_t a = mo + day_first * (d - mo), b = d + day_first * (mo - d);
+      const std::uint32_t ta = tens(a), ua = a - 10 * ta, tb = tens(b), ub = b - 10 * tb;
+      w0[i] = (ta + '0') | (ua + '0') << 8 | sep0 << 16 | (tb + '0') << 24;
+      w1[i] = (ub + '0') | sep1 << 8 | (year_word & 0xFFFFu) << 16;
+      w2[i] = year_word >> 16;
+    }
+  }
+}
+
+template <class Tag>
+bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLayout &layout,
+                    std::int32_t base, char *data, std::int32_t *offsets) {
+  const std::int32_t texts = static_cast<std::int32_t>(count);
+  // Every day inside [0, kLastFourDigitDay], checked first as in
+  // eight_byte_texts.
+  std::uint32_t highest = 0;
+  for (std::int32_t k = 0; k < texts; ++k)
+    highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
+  if (highest > static_cast<std::uint32_t>(kLastFourDigitDay)) return false;
+  alignas(64) std::uint32_t w0[kTextsAtOnce], w1[kTextsAtOnce], w2[kTextsAtOnce];
+  if (layout.year_first != 0) {
+    ten_byte_words<Tag, true>(days, texts, layout, w0, w1, w2);
+  } else {
+    ten_byte_words<Tag, false>(days, texts, layout, w0, w1, w2);
+  }
+  for (std::int32_t k = 0; k < texts; ++k) {
+    char *text = data + 10 * k;
+    std::memcpy(text, &w0[k], 4);
+    std::memcpy(text + 4, &w1[k], 4);
+    std::memcpy(text + 8, &w2[k], 2);
+  }
+  // base + 10 count <= INT32_MAX.
+  for (std::int32_t k = 0; k < texts; ++k) offsets[k + 1] = base + 10 * (k + 1);
+  return true;
 }
 
 }  // namespace temprix::columns::lanes

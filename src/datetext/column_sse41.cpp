@@ -5,7 +5,10 @@
 // separators, any order letter, and for the strict reading those with the
 // settings' separator); every other lane goes back to the scalar reader.
 // Built with -msse4.1 and run only where the processor has SSE4.1
-// (column_dispatch.cpp).  No shared state.
+// (column_dispatch.cpp).
+// Also instantiates the loops of column_lanes.h that the compiler
+// vectorises: _TOJULIAN and _FROMJULIAN over arrays, and TODATE's 8- and
+// 10-byte layouts in blocks (temprix_todate_column).  No shared state.
 #include <immintrin.h>
 
 #include "datetext/column_lanes.h"
@@ -166,7 +169,8 @@ using Kernel = lanes::Lanes<Sse41>;
 
 Kernels sse41_kernels() noexcept {
   return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
-          &lanes::parts_from_day_numbers<Sse41>};
+          &lanes::parts_from_day_numbers<Sse41>,
+          &lanes::eight_byte_texts<Sse41>, &lanes::ten_byte_texts<Sse41>};
 }
 
 }  // namespace temprix::columns

@@ -15,6 +15,7 @@
 namespace temprix {
 namespace {
 
+using columns::active_kernels;
 using columns::kNeedsScalar;
 
 // The kernels' tables are the calendar's.
@@ -39,6 +40,21 @@ static_assert([] {
 static_assert(year_of_two_digits(99, 9900) <= columns::kLaneYearMax &&
               year_of_two_digits(98, 9899) <= columns::kLaneYearMax);
 static_assert(columns::kDayNumberOffset == 1721119 - kJulianDayOfDayZero);
+static_assert(columns::kLastFourDigitDay == day_number_from_parts(12, 31, 9999));
+// The small divisions of the kernels' day-number-to-parts step, over their
+// whole ranges.
+static_assert([] {
+  using columns::kYearFactor, columns::kYearOffset, columns::kYearShift;
+  for (std::uint64_t x = 0; x <= 36524; ++x) {
+    const std::uint64_t product = x * kYearFactor + kYearOffset;
+    if (product >> 32 != 0 || (product >> kYearShift) != (4 * x + 3) / 1461) return false;
+  }
+  for (std::uint32_t v = 0; v <= 1827; ++v)
+    if (((v * columns::kMonthFactor) >> columns::kMonthShift) != v / 153) return false;
+  for (std::uint32_t r = 0; r <= 152; ++r)
+    if (((r * columns::kFifthFactor) >> columns::kFifthShift) != r / 5) return false;
+  return true;
+}());
 
 // A text of known length, not NUL-ended, as the NUL-ended text that the
 // scalar readers take: its first kReadWindow bytes and a NUL.  Cutting it
@@ -95,24 +111,6 @@ struct StrictReader {
 // Elements go to the kernel in stretches of this many, so that the scalar
 // pass over a stretch finds it still in the cache.
 constexpr std::size_t kStretch = 2048;
-
-const columns::Kernels *active_kernels([[maybe_unused]] columns::Kernels &storage) noexcept {
-  switch (columns::active_level()) {
-#if defined(TEMPRIX_X86_KERNELS)
-    case columns::Level::sse41:
-      storage = columns::sse41_kernels();
-      return &storage;
-    case columns::Level::avx2:
-      storage = columns::avx2_kernels();
-      return &storage;
-    case columns::Level::avx512:
-      storage = columns::avx512_kernels();
-      return &storage;
-#endif
-    default:
-      return nullptr;
-  }
-}
 
 // Stores one element's reading; true when it named no date.
 inline bool store(StrictReading r, std::int32_t *out, std::uint8_t *reasons,

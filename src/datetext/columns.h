@@ -73,11 +73,43 @@ using PartsKernel = void (*)(const std::int16_t *month, const std::int16_t *day,
                              const std::int16_t *year, std::size_t count, std::int32_t *out);
 using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::int16_t *month,
                             std::int16_t *day, std::int16_t *year);
+// TODATE over a block of days under the "%02d?%02d?%02d" layout
+// (platform::ThreeKind::kTwoTwoTwo with two year digits): each text is
+// 8 bytes, so text k goes to data + 8 k and offsets[k + 1] = base + 8 (k +
+// 1), for k < count.  The fields are the month, the day and year % 100 in
+// the order `order` names.  Returns false when some day lies outside [0,
+// TEMPRIX_LAST_DAY], with nothing written.  count <= kTextsAtOnce and
+// base + 8 count <= INT32_MAX.
+struct EightByteLayout {
+  std::int32_t order;  // 0: month, day, year; 1: day, month, year; 2: year, month, day
+  std::uint8_t first_separator, second_separator;
+};
+inline constexpr std::size_t kTextsAtOnce = 64;
+using TextsKernel = bool (*)(const std::int32_t *days, std::size_t count,
+                             const EightByteLayout &layout, std::int32_t base, char *data,
+                             std::int32_t *offsets);
+// The same for the 10-byte layouts "%02d?%02d?%4d" (the month and the day
+// in the order `day_first` names, then the year) and "%4d?%02d?%02d" (the
+// year, the month, the day): text k at data + 10 k, offsets[k + 1] = base
+// + 10 (k + 1).  Returns false, with nothing written, when some day lies
+// outside [0, kLastFourDigitDay].  count <= kTextsAtOnce and base + 10
+// count <= INT32_MAX.
+struct TenByteLayout {
+  std::int32_t year_first;  // 1: year, month, day; 0: month and day, then the year
+  std::int32_t day_first;   // with year_first 0: 1 for day, month
+  std::uint8_t first_separator, second_separator;
+};
+using TenByteKernel = bool (*)(const std::int32_t *days, std::size_t count,
+                               const TenByteLayout &layout, std::int32_t base, char *data,
+                               std::int32_t *offsets);
+inline constexpr std::int32_t kLastFourDigitDay = 3074323;  // 31 December 9999
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
   PartsKernel from_parts;
   DaysKernel from_days;
+  TextsKernel eight_byte_texts;
+  TenByteKernel ten_byte_texts;
 };
 
 inline constexpr std::size_t kShortestShape = 6;        // "1/5/93"
@@ -85,6 +117,10 @@ inline constexpr std::size_t kWidestRecord = 1u << 24;  // lane offsets fit 32 b
 inline constexpr std::int32_t kLaneBytes = 16;          // bytes a lane loads
 // What a lane that may not load reads in place of its text.
 alignas(16) inline constexpr char kZeroBytes[kLaneBytes] = {};
+
+// The active level's kernels, filled into storage; NULL for the portable
+// level, where the callers run their scalar loops.
+const Kernels *active_kernels(Kernels &storage) noexcept;
 
 // Defined in the kernel files, which are built on x86-64 only
 // (TEMPRIX_X86_KERNELS).
@@ -111,6 +147,18 @@ inline constexpr std::uint8_t kDaysBeforeHigh[16] = {0, 1, 1, 0, 0, 0, 0, 0,
 inline constexpr std::int32_t kHundredthFactor = 5243;
 inline constexpr int kHundredthShift = 19;
 inline constexpr std::int32_t kLaneYearMax = 10099;
+
+// The small divisions of a day number's parts (lanes::parts_of), exact on
+// the ranges given (checked in columns.cpp), each product below 2^32:
+//   (4 x + 3) / 1461 = (x * kYearFactor + kYearOffset) >> kYearShift, x in [0, 36524];
+//   v / 153 = (v * kMonthFactor) >> kMonthShift,                      v in [0, 1827];
+//   r / 5 = (r * kFifthFactor) >> kFifthShift,                        r in [0, 152].
+inline constexpr std::uint32_t kYearFactor = 91867, kYearOffset = 70315;
+inline constexpr int kYearShift = 25;
+inline constexpr std::uint32_t kMonthFactor = 857;
+inline constexpr int kMonthShift = 17;
+inline constexpr std::uint32_t kFifthFactor = 103;
+inline constexpr int kFifthShift = 9;
 
 // (1721119 - 2299161): the day-number formula's constant, as in calendar.h.
 inline constexpr std::int32_t kDayNumberOffset = -578042;

@@ -65,8 +65,10 @@ void todate(sqlite3_context *context, int, sqlite3_value **argv) {
 }
 
 // ISO 8601, year-month-day, for the day numbers TODATE prints (0 to
-// TEMPRIX_LAST_DAY); '' for the others, as TODATE.  Years past 9999 print
-// with their five digits and no sign.
+// TEMPRIX_LAST_DAY); '' for the others, as TODATE.  Years past 9999 take
+// ISO 8601's expanded form, a sign and five digits ("+10000-01-01"), as
+// the tool's --print iso writes them, so that every text sorts and reads
+// back unambiguously.
 void todate_iso(sqlite3_context *context, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   std::int32_t n = 0;
@@ -77,8 +79,10 @@ void todate_iso(sqlite3_context *context, int, sqlite3_value **argv) {
   }
   temprix_part_t month = 0, day = 0, year = 0;
   _FROMJULIAN(&month, &day, &year, n);
-  char buffer[16];  // "32767-12-31" and a NUL
-  const int written = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+  char buffer[16];  // "+32767-12-31" and a NUL
+  const int written =
+      year > 9999 ? std::snprintf(buffer, sizeof buffer, "+%05d-%02d-%02d", year, month, day)
+                  : std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
   sqlite3_result_text(context, buffer, written, SQLITE_TRANSIENT);
 }
 

@@ -90,7 +90,8 @@ def build_probes(cases):
             p.value(row["what"] + ": the text written", "todate(lastday(%s))" % text_literal(row["text"]),
                     row["rewritten"])
     for row in cases["fromjulian"]:
-        iso = "%04d-%02d-%02d" % (row["year"], row["month"], row["day"]) if row["year"] else ""
+        iso = ("+%05d-%02d-%02d" if row["year"] > 9999 else "%04d-%02d-%02d") % (
+            row["year"], row["month"], row["day"]) if row["year"] else ""
         p.value(row["what"], "todate_iso(%d)" % row["day_number"], iso)
     for row in cases["dayname"]:
         p.value("dayname", "dayname(%d)" % row["day_number"], row["expected"])

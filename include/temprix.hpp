@@ -17,6 +17,7 @@
 //   temprix::set_base_century(20)            == 19   (at load)
 //   temprix::parse_date_strict("12/25/93x")  == std::nullopt  (Linux only)
 //   temprix::set_year_window(1950)           == true          (Linux only)
+//   temprix::format_date_as(150186, "dd.MM.yyyy", ".") == "25.12.1993"  (Linux only)
 //   (results with the default settings "MM/dd/yy" and "/")
 #ifndef TEMPRIX_HPP
 #define TEMPRIX_HPP
@@ -181,6 +182,24 @@ inline bool set_year_window(std::int16_t first_year) noexcept {
 
 // The two-digit-year window's first year (temprix_year_window): 1900 at load.
 inline std::int16_t year_window() noexcept { return temprix_year_window(); }
+
+// A day number printed as format_date would print it under the pattern and
+// separator given instead of the settings (temprix_todate_as), which are
+// neither read nor changed; "" outside [0, TEMPRIX_LAST_DAY].  Only the
+// first 11 characters of the pattern and the first of the separator count,
+// as in C; a NUL inside a view ends it.  Not in the Windows DLL.
+//   temprix::format_date_as(150186, "dd.MM.yyyy", ".") == "25.12.1993"
+[[nodiscard]] inline std::string format_date_as(day_t day_number, std::string_view pattern,
+                                                std::string_view separator) {
+  char pattern_text[11 + 1] = {}, separator_text[1 + 1] = {};
+  pattern = pattern.substr(0, 11);
+  separator = separator.substr(0, 1);
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern_text[i] = pattern[i];
+  for (std::size_t i = 0; i < separator.size(); ++i) separator_text[i] = separator[i];
+  char buffer[TEMPRIX_DATE_TEXT_MAX];
+  temprix_todate_as(buffer, day_number, pattern_text, separator_text);
+  return std::string(buffer);
+}
 #endif
 
 }  // inline namespace cxx_v1

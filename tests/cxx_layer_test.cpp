@@ -278,6 +278,26 @@ TEST_F(CxxLayer, SetYearWindowMatchesTheCCall) {
   SETBASEYEAR(19);
 }
 
+// temprix_todate_as and the wrapper: the same text for every pattern of the
+// shared STRDATE table, on days across the range and outside it, patterns
+// longer than the 11 characters that count included.
+TEST_F(CxxLayer, FormatDateAsMatchesTheCCall) {
+  for (const auto &row : temprix_cases::kStrDate) {
+    const char *pattern = row.settings.pattern != nullptr ? row.settings.pattern : "MM/dd/yy";
+    const char *separator = row.settings.separator != nullptr ? row.settings.separator : "/";
+    for (const int32_t day : {int32_t{-1}, int32_t{0}, int32_t{1}, int32_t{150186},
+                              int32_t{152443}, int32_t{TEMPRIX_LAST_DAY}, int32_t{INT32_MAX}}) {
+      char buffer[TEMPRIX_DATE_TEXT_MAX];
+      temprix_todate_as(buffer, day, pattern, separator);
+      EXPECT_EQ(temprix::format_date_as(day, pattern, separator), buffer)
+          << row.what << ", day " << day;
+    }
+  }
+  // A NUL inside a view ends it, as in C.
+  EXPECT_EQ(temprix::format_date_as(150186, std::string_view("dd.MM.yyyy\0xx", 13), "."),
+            "25.12.1993");
+}
+
 TEST_F(CxxLayer, ReloadDateSettingsPicksUpTheProfileAsInitdateDoes) {
   ASSERT_EQ(TOJUL("25.12.1993"), 0);  // default settings: month first
   temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");

@@ -57,7 +57,10 @@ for target in "x86 i686-w64-mingw32 pei-i386 i686-pc-windows-msvc" \
   read -r arch triple format msvc_target <<<"$target"
   dir=$tree/$arch
   echo "-- $arch: image and exports"
-  "$triple-objdump" -f "$dir/temprix.dll" | grep -q "file format $format\$" ||
+  # Whole outputs into grep, never a pipe into grep -q: under pipefail the
+  # writer's SIGPIPE at an early match would read as a failure.
+  header=$("$triple-objdump" -f "$dir/temprix.dll")
+  grep -q "file format $format\$" <<<"$header" ||
     fail "$arch/temprix.dll is not $format"
   dump=$("$triple-objdump" -p "$dir/temprix.dll")
   exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |
@@ -82,7 +85,8 @@ for target in "x86 i686-w64-mingw32 pei-i386 i686-pc-windows-msvc" \
     "/usr/$triple/lib/libkernel32.a" >/dev/null
   # Each program imports the DLL by name; the linker resolved every export.
   for program in mingw_caller msvc_caller; do
-    "$triple-objdump" -p "$out/$program.exe" | grep -q 'DLL Name: temprix.dll' ||
+    imports=$("$triple-objdump" -p "$out/$program.exe")
+    grep -q 'DLL Name: temprix.dll' <<<"$imports" ||
       fail "$arch $program does not import temprix.dll"
   done
 done

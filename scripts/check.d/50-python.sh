@@ -44,7 +44,7 @@ assert temprix.tojul('12/25/93') == 150186")
    "$root/python/tests/test_tables.py" "$root/python/tests/test_scalar.py")
 # The module needs no libtemprix.so.
 so=$(find "$tmp/venv" -name '_native*.so')
-if ldd "$so" | grep -q libtemprix; then echo "python: $so links libtemprix.so" >&2; exit 1; fi
+if grep -q libtemprix <<<"$(ldd "$so")"; then echo "python: $so links libtemprix.so" >&2; exit 1; fi
 # ... and exports its init function only, from pip's build and from CMake's.
 for lib in "$so" build/check-python-gcc/python/temprix/_native*.so; do
   exported=$(nm -D --defined-only "$lib" | awk '{print $3}')

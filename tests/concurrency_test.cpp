@@ -267,7 +267,12 @@ TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
         if (out[i] != first[i % kTexts.size()]) return Results{};
       return first;
     };
-    while (s.calls < kMinCalls || switches.load() < kMinSwitches) {
+    // As in the test above: each reader goes on until it has seen two
+    // settings in force, however the threads are scheduled; the deadline
+    // only turns a reader that never sees a switch into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((s.calls < kMinCalls || switches.load() < kMinSwitches || s.plain_seen.size() < 2) &&
+           std::chrono::steady_clock::now() < deadline) {
       temprix_tojul_column(data.data(), offsets.data(), count, out.data());
       Results r = one_setting();
       if (plain_allowed.count(r) == 0 && s.mixed.size() < 5) s.mixed.push_back("temprix_tojul_column");

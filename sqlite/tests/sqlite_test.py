@@ -521,6 +521,43 @@ def sweep(ext):
     return 1 if problems else 0
 
 
+def varying(ext, cases):
+    """The rows of the window table as a table, read in one statement with
+    the pattern and the window taken from columns, so that they change from
+    row to row, and again with the pattern constant and the window from a
+    column (the extension keeps a built format while the pattern stays the
+    same)."""
+    rows = [(k, r["text"], effective(r)[0], r["first_year"], r["expected"])
+            for k, r in enumerate(cases["window_tojul"] + cases["window_tojul"][::-1])]
+    db = connect(ext)
+    db.execute("CREATE TABLE w (k INTEGER PRIMARY KEY, text TEXT, pattern TEXT, first_year, expected INTEGER)")
+    db.executemany("INSERT INTO w VALUES (?, ?, ?, ?, ?)", rows)
+    got = db.execute("SELECT k, tojul(text, pattern, first_year), tojul_strict(text, pattern, first_year) "
+                     "FROM w ORDER BY k").fetchall()
+    # The pattern as a parameter, constant in the statement, the window
+    # from a column: the kept format must not serve another window.
+    for pattern in sorted({r[2] for r in rows}):
+        got += db.execute("SELECT k, tojul(text, ?1, first_year), tojul_strict(text, ?1, first_year) "
+                          "FROM w WHERE pattern = ?1 ORDER BY k", (pattern,)).fetchall()
+    wrong = [(k, a, b, rows[k]) for k, a, b in got if a != rows[k][4] or b != rows[k][4]]
+    if len(got) != 2 * len(rows):
+        wrong.append("%d results for %d rows read twice" % (len(got), len(rows)))
+    db.execute("UPDATE w SET first_year = CAST(first_year AS TEXT) WHERE k = 5")
+    try:
+        db.execute("SELECT tojul(text, 'MM/dd/yy', first_year) FROM w WHERE pattern = 'MM/dd/yy' "
+                   "ORDER BY k").fetchall()
+        wrong.append("a window of text in row 5 was taken")
+    except sqlite3.OperationalError as e:
+        if "expected a first year (an integer)" not in str(e):
+            wrong.append("a window of text in row 5: %s" % e)
+    db.close()
+    for w in wrong[:10]:
+        print("FAIL varying pattern and window: %r" % (w,))
+    if not wrong:
+        print("module: %d rows with the pattern and window from columns, as the table says" % len(rows))
+    return 1 if wrong else 0
+
+
 # ---- 100,000 typed dates, window 1950 ---------------------------------------
 ROWS = 100_000
 WINDOW = 1950
@@ -625,6 +662,7 @@ def main():
     failures += check("shell", probes, run_shell(shell, ext, probes))
     failures += shared_settings(ext)
     failures += sweep(ext)
+    failures += varying(ext, cases)
     with tempfile.TemporaryDirectory(prefix="temprix-sqlite-") as tmp:
         failures += bulk(ext, shell, tmp)
         failures += schema(ext, tmp)

@@ -210,6 +210,17 @@ def build_probes(cases):
     p.value("a text cast from an integer is read", "tojul(CAST(19931225 AS TEXT))", 0)
     p.value("a long text is read whole", "lastday('12/5/99' || printf('%.500c', 'x'))",
             day_number(datetime.date(1999, 12, 31)))
+    # Lengths past 16 bits, where a narrowed length would cut the text.
+    for tail, where in [("printf('%.70000c', 'x')", "past 65,536 bytes"),
+                        ("printf('%.65528c', 'x')", "ending at 65,536 bytes")]:
+        p.value("a text " + where + ": lastday", "lastday('12/5/99' || %s)" % tail,
+                day_number(datetime.date(1999, 12, 31)))
+        p.value("a text " + where + ": tojul", "tojul('12/25/93' || %s)" % tail, 150186)
+        p.value("a text " + where + ": tojul per call", "tojul('25.12.1993' || %s, 'dd.MM.yyyy')" % tail, 150186)
+        p.value("a text " + where + " is not the strict form", "tojul_strict('12/25/93' || %s)" % tail, 0)
+        p.value("a text " + where + " with its date at the end", "tojul_strict(CAST(%s || '12/25/93' AS TEXT))" % tail, 0)
+    p.value("a strict text of 65,544 bytes with a NUL after 8",
+            "tojul_strict(CAST(X'31322F32352F393300' || printf('%.65535c', 'x') AS TEXT))", 0)
     p.error("an unknown key", "temprix_set('century', 19)", "temprix_set(): unknown key 'century'")
     p.error("a key that is not text", "temprix_set(NULL, 1)", "temprix_set(): the key must be text")
     p.error("a key is the whole text, NUL and all",
@@ -266,6 +277,8 @@ def build_probes(cases):
         p.value("a NULL pattern gives NULL", "%s(%s, NULL)" % (f, args), None)
         p.error("a pattern that is not text", "%s(%s, 12)" % (f, args),
                 f + "(): expected a pattern (text), got an integer")
+        p.error("a pattern as a blob", "%s(%s, X'4D4D2F64642F7979')" % (f, args),
+                f + "(): expected a pattern (text), got a blob")
         p.error("a pattern with a NUL inside", "%s(%s, CAST(X'4D4D2F64642F797900' AS TEXT))" % (f, args),
                 f + "(): the pattern 'MM/dd/yy' names no date")
     for f in ["tojul", "tojul_strict"]:
@@ -276,6 +289,8 @@ def build_probes(cases):
             p.error("a window outside 1500 to 9900: %d" % year, "%s('12/25/93', 'MM/dd/yy', %d)" % (f, year),
                     f + "(): the first year must be 1500 to 9900, not %d" % year)
         p.error("an integer is no date text", "%s(150186, 'MM/dd/yy')" % f, f + "(): expected date text, got an integer")
+        p.error("a blob is no date text", "%s(X'31322F32352F3933', 'MM/dd/yy')" % f,
+                f + "(): expected date text, got a blob")
     p.error("text is no day number", "todate('150186', 'MM/dd/yy')", "todate(): expected a day number (an integer), got text")
     p.error("past 32 bits", "todate(2147483648, 'MM/dd/yy')", "todate(): 2147483648 is out of the range of day numbers")
     p.value("TOJUL reads up to a NUL, per call too", "tojul(CAST(X'31322F32352F39330078' AS TEXT), 'MM/dd/yy')", 150186)

@@ -99,8 +99,9 @@ unsigned available_cpus();
 // check --csv: the chosen columns of CSV records (csv_check.cpp).
 int run_csv_check(const Options &options);
 
-// Text for a diagnostic: in double quotes, with '"', '\\' and control
-// characters escaped; bytes of 128 and up are copied.
+// Text for a diagnostic: in double quotes, with '"', '\\', control and
+// bidirectional formatting characters and bytes of no UTF-8 character
+// escaped, as quote_into (quote.h) writes it.
 std::string quoted(const char *text, std::size_t length);
 
 void print_help();

@@ -7,8 +7,9 @@
 // can copy every byte it does not replace.  No shared state.
 //
 // Memory: one buffer, grown to hold the longest record (at most
-// kMaxRecord bytes) plus one read block.  A longer record is not held: it
-// is handed on in pieces, as raw bytes only (on_overlong).
+// kMaxRecord bytes) plus one read block, and one span for each field
+// asked for (select), whatever its number.  A longer record is not held:
+// it is handed on in pieces, as raw bytes only (on_overlong).
 #pragma once
 
 #include <algorithm>
@@ -45,10 +46,22 @@ struct CsvRecord {
   const char *begin;     // the raw record, line end included
   const char *end;
   long line;             // the line on which it starts (1 for the first)
-  std::size_t fields;    // fields found, counted up to the reader's `needed`
+  std::size_t fields;    // fields found, counted up to the last one selected
   CsvStatus status;
   std::size_t bad_field; // 0-based, for a status other than ok
-  const CsvSpan *span;   // the first min(fields, needed) fields
+  const CsvSpan *span;   // span[j]: field selected[j], for those below `fields`
+};
+
+// Told of every field of a record, in order (the header's, whose names are
+// looked for); `restart` when the reader parses the record again from its
+// start, having read more of it.
+class CsvFieldSink {
+ public:
+  virtual void restart() = 0;
+  virtual void field(std::size_t index, const CsvSpan &span) = 0;
+
+ protected:
+  ~CsvFieldSink() = default;
 };
 
 class CsvReader {
@@ -61,10 +74,22 @@ class CsvReader {
 
   explicit CsvReader(char delimiter) : delimiter_(delimiter) {}
 
-  // How many leading fields to keep spans for; at least 1.  The callback
-  // may change it between records (the header needs all, data rows only
-  // up to the last chosen column).
-  std::size_t needed = 1;
+  // The fields whose spans a record keeps: 0-based, ascending, no two
+  // alike, at least one.  Fields past the last are only skipped.  The
+  // callback may select others between records.
+  void select(const std::vector<std::size_t> &fields) {
+    selected_ = fields;
+    picked_.resize(fields.size());
+    needed_ = fields.back() + 1;
+    sink_ = nullptr;
+  }
+  // Every field of the records from now on goes to the sink instead, and
+  // the records keep no spans (for the header).
+  void select_every_field(CsvFieldSink &sink) {
+    selected_.clear();
+    needed_ = SIZE_MAX;
+    sink_ = &sink;
+  }
 
   // Reads the whole input.  on_record(const CsvRecord &) -> bool for each
   // record held whole (false stops the reading of this input): its bytes
@@ -95,14 +120,17 @@ class CsvReader {
     std::size_t run(const char *p, const char *end, char delimiter, bool &done) noexcept;
   };
 
-  // Spans of the records parse() takes on its fast path, which keeps at
-  // most kFastFields; the others use spans_.
+  // Spans of the records parse() takes on its fast path, which keeps the
+  // first fields, at most kFastFields, before it picks the selected ones.
   static constexpr std::size_t kFastFields = 16;
   CsvSpan fast_[kFastFields];
 
   char delimiter_;
   std::vector<char> buffer_;
-  std::vector<CsvSpan> spans_;
+  std::vector<std::size_t> selected_{0};
+  std::vector<CsvSpan> picked_ = std::vector<CsvSpan>(1);  // span of selected_[j]
+  std::size_t needed_ = 1;         // selected_.back() + 1; SIZE_MAX for a sink
+  CsvFieldSink *sink_ = nullptr;
   long line_ = 1;
 };
 
@@ -137,8 +165,10 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
   out.line = line_;
   out.status = CsvStatus::ok;
   out.bad_field = 0;
-  spans_.clear();
+  if (sink_ != nullptr) sink_->restart();
+  const std::size_t needed = needed_;
   std::size_t count = 0;
+  std::size_t next = 0;  // the next of selected_ to be found
   long line_feeds = 0;  // inside quoted fields
   const auto flag = [&](CsvStatus status) {
     if (out.status == CsvStatus::ok) {
@@ -179,7 +209,9 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
         }
         out.end = p + at + 1;
         out.fields = count;
-        out.span = fast_;
+        for (std::size_t j = 0; j < selected_.size() && selected_[j] < count; ++j)
+          picked_[j] = fast_[selected_[j]];
+        out.span = picked_.data();
         ++line_;
         return Parsed::record;
       }
@@ -241,7 +273,8 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
       if (e > p && line_end_cr(e - 1)) --span.end;
       p = e;
     }
-    if (count < needed) spans_.push_back(span);
+    if (next < selected_.size() && selected_[next] == count) picked_[next++] = span;
+    if (sink_ != nullptr) sink_->field(count, span);
     ++count;
     if (p == end) break;
     if (*p == delimiter) {
@@ -254,7 +287,7 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
   // p is at the record's LF, or at the end of the input.
   out.end = p < end ? p + 1 : end;
   out.fields = count;
-  out.span = spans_.data();
+  out.span = picked_.data();
   line_ += line_feeds + 1;
   return Parsed::record;
 }
@@ -285,6 +318,11 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
       if (first) {
         if (end - begin < 3 && !eof) break;
         if (end - begin >= 3 && std::memcmp(b + begin, "\xEF\xBB\xBF", 3) == 0) skip = 3;
+        // A byte order mark and nothing else: an empty input, copied.
+        if (skip == 3 && eof && end - begin == 3) {
+          on_raw(static_cast<const char *>(b + begin), std::size_t{3});
+          return 0;
+        }
       }
       CsvRecord record;
       if (parse(b + begin, b + end, eof, skip, record) == Parsed::incomplete) break;

@@ -43,9 +43,14 @@ void load_day_names(const std::string &path) {
   if (names.size() != 7)
     throw Failure{path + ": expected 7 day names, one a line, Monday first; found " +
                   (names.size() > 7 ? std::string("more than 7") : std::to_string(names.size()))};
-  for (std::size_t i = 0; i < names.size(); ++i)
+  // The string table holds C strings: a NUL would cut a name short (one
+  // that starts with NUL would be empty when used).
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty())
       throw Failure{path + ":" + std::to_string(i + 1) + ": empty day name"};
+    if (names[i].find('\0') != std::string::npos)
+      throw Failure{path + ":" + std::to_string(i + 1) + ": a day name holds a NUL byte"};
+  }
   // Monday is the library's weekday index 3: line i holds index (i + 3) % 7.
   for (std::size_t i = 0; i < 7; ++i)
     temprix_strings_set(&kDayNameTable, static_cast<std::int16_t>(kBaseId + (i + 3) % 7),

@@ -18,6 +18,7 @@
 #include "block_io.h"
 #include "cli.h"
 #include "csv_reader.h"
+#include "input.h"
 #include "output_format.h"
 #include "quote.h"
 #include "temprix.h"
@@ -97,10 +98,13 @@ class CsvChecker {
     if (temprix_tojul_strict(example) != 0) example_ = example;
   }
 
-  // Checks one input; returns 0, the errno of a failed read, or -1 when a
-  // column is not in its header (reported already).
-  int check(int fd, const std::string &name) {
-    name_ = name;
+  // Checks one input; returns 0, the errno of a failed read,
+  // CsvReader::kShrank, or kSkipped when a column is not in its header
+  // (reported already).
+  static constexpr int kSkipped = -2;
+  static_assert(CsvReader::kShrank != kSkipped && CsvReader::kShrank < 0);
+  int check(const Input &input) {
+    name_ = input.name;
     columns_.clear();
     missing_column_ = false;
     // The last input's last record had no line end: end it, so that this
@@ -112,14 +116,14 @@ class CsvChecker {
     const bool by_number = std::all_of(o_.columns.begin(), o_.columns.end(), all_digits);
     if (by_number) {
       choose_by_number();
-      if (!distinct_columns(1)) return -1;
+      if (!distinct_columns(1)) return kSkipped;
       select_columns();
     } else {
       reader_.select_every_field(header_names_);
     }
     bool header = !o_.no_header;
     const int error = reader_.read(
-        fd,
+        input.fd, input.sized ? input.end - input.start : CsvReader::kUnknownSize,
         [&](const CsvRecord &record) {
           if (missing_column_) return false;
           open_line_ = record.end[-1] != '\n';
@@ -149,12 +153,15 @@ class CsvChecker {
           open_line_ = bytes[n - 1] != '\n';
         });
     if (missing_column_) open_line_ = false;  // nothing of it was written
-    if (error == 0 && missing_column_) return -1;
+    if (error == 0 && missing_column_) return kSkipped;
     return error;
   }
 
   void input_error(const std::string &name, const char *reason) {
-    const std::string message = "temprix: " + name + ": " + reason + "\n";
+    input_message("temprix: " + name + ": " + reason + "\n");
+  }
+  void input_message(const std::string &message) {
+    if (out_to_terminal_) out_.flush();  // the records before it first
     err_.put(message.data(), message.size());
     if (err_to_terminal_) err_.flush();
   }
@@ -511,19 +518,17 @@ int run_csv_check(const Options &o) {
   bool unusable = false;
   try {
     for (const std::string &path : inputs) {
-      const bool is_stdin = path == "-";
-      const std::string name = is_stdin ? "(standard input)" : path;
-      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        checker.input_error(path, std::strerror(errno));
+      Input input;
+      if (const int error = open_input(path, input); error != 0) {
+        checker.input_error(path, std::strerror(error));
         unusable = true;
         continue;
       }
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-      const int error = checker.check(fd, name);
-      if (error > 0) checker.input_error(name, std::strerror(error));
+      const int error = checker.check(input);
+      if (error > 0) checker.input_error(input.name, std::strerror(error));
+      if (error == CsvReader::kShrank) checker.input_message(shrank_message(input));
       if (error != 0) unusable = true;
-      if (!is_stdin) ::close(fd);
+      close_input(input);
     }
     checker.flush();
   } catch (const Failure &) {

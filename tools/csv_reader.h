@@ -99,9 +99,15 @@ class CsvReader {
   // record longer than kMaxRecord, then on_raw(const char *, std::size_t)
   // with its bytes in order.  A UTF-8 byte order mark at the start of the
   // input belongs to the first record's bytes but not to its first field.
-  // Returns 0, or the errno of a failed read.
+  // `size`: the input's bytes when it was opened, of which no more are
+  // read, or kUnknownSize (a pipe) to read to the end.  Returns 0, the
+  // errno of a failed read, or kShrank when the input ended before `size`
+  // bytes (then the last record read is not handed on: it may be cut).
+  static constexpr std::uint64_t kUnknownSize = UINT64_MAX;
+  static constexpr int kShrank = -1;
   template <class OnRecord, class OnOverlong, class OnRaw>
-  int read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw);
+  int read(int fd, std::uint64_t size, OnRecord &&on_record, OnOverlong &&on_overlong,
+           OnRaw &&on_raw);
 
  private:
   // What parse() found at the start of the held bytes.
@@ -109,6 +115,16 @@ class CsvReader {
 
   Parsed parse(const char *p, const char *end, bool eof, std::size_t skip, CsvRecord &out);
   static long read_some(int fd, char *into, std::size_t n);  // -errno on error
+  // read_some within the `size` of read(): 0 at that size, and shrank_ set
+  // when the input ends before it.
+  long read_input(int fd, char *into, std::size_t n) {
+    if (remaining_ < n) n = static_cast<std::size_t>(remaining_);
+    if (n == 0) return 0;
+    const long got = read_some(fd, into, n);
+    if (got == 0 && remaining_ != kUnknownSize) shrank_ = true;
+    if (got > 0 && remaining_ != kUnknownSize) remaining_ -= static_cast<std::uint64_t>(got);
+    return got;
+  }
 
   // A byte-at-a-time walk of a record too long to hold, to find its end;
   // returns the bytes of [p, end) that belong to it and sets done when the
@@ -132,6 +148,8 @@ class CsvReader {
   std::size_t needed_ = 1;         // selected_.back() + 1; SIZE_MAX for a sink
   CsvFieldSink *sink_ = nullptr;
   long line_ = 1;
+  std::uint64_t remaining_ = kUnknownSize;  // bytes of the input not read yet
+  bool shrank_ = false;
 };
 
 // The first byte at or after p that is a or b.  The caller guarantees one
@@ -293,9 +311,12 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
 }
 
 template <class OnRecord, class OnOverlong, class OnRaw>
-int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw) {
+int CsvReader::read(int fd, std::uint64_t size, OnRecord &&on_record, OnOverlong &&on_overlong,
+                    OnRaw &&on_raw) {
   if (buffer_.size() < 2 * kBlock + kPad) buffer_.assign(2 * kBlock + kPad, '\0');
   line_ = 1;
+  remaining_ = size;
+  shrank_ = false;
   std::size_t begin = 0, end = 0;  // the bytes held and not yet handed on
   bool eof = false;
   bool first = true;  // before the first record (its byte order mark)
@@ -306,8 +327,9 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
     end -= begin;
     begin = 0;
     if (buffer_.size() - kPad - end < kBlock) buffer_.resize(end + kBlock + kPad, '\0');
-    const long got = read_some(fd, buffer_.data() + end, buffer_.size() - kPad - end);
+    const long got = read_input(fd, buffer_.data() + end, buffer_.size() - kPad - end);
     if (got < 0) return static_cast<int>(-got);
+    if (shrank_) return kShrank;
     if (got == 0) eof = true;
     end += static_cast<std::size_t>(got);
 
@@ -350,8 +372,9 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
       on_raw(static_cast<const char *>(b + begin), n);
       begin += n;
       if (done) break;
-      const long more = read_some(fd, b, buffer_.size() - kPad);
+      const long more = read_input(fd, b, buffer_.size() - kPad);
       if (more < 0) return static_cast<int>(-more);
+      if (shrank_) return kShrank;
       if (more == 0) return 0;  // the record ran to the end of the input
       begin = 0;
       end = static_cast<std::size_t>(more);

@@ -82,10 +82,17 @@ int run(int argc, char **argv) {
     print_version();
     return kExitOk;
   }
-  const DayNames names = apply_settings(o);
+  const Settings settings = apply_settings(o);
+  const DayNames &names = settings.names;
+  // Under a format that names no date, no text has the strict form and
+  // the text form prints none: every line would be blamed for the format.
+  if (o.command == "check" && !settings.format_without_date.empty() &&
+      (o.strict || o.print == PrintMode::text))
+    throw Failure{std::string(o.strict ? "--strict" : "--print text") + ": " +
+                  settings.format_without_date + " names no date"};
   if (o.command == "tojul") return run_tojul(o);
-  if (o.command == "todate") return run_todate(o);
-  if (o.command == "lastday") return run_lastday(o);
+  if (o.command == "todate") return run_todate(o, settings);
+  if (o.command == "lastday") return run_lastday(o, settings);
   if (o.command == "dayname") return run_dayname(o, names);
   if (o.command == "info") return run_info(o, names);
   if (o.csv) return run_csv_check(o);

@@ -253,7 +253,7 @@ Options parse_options(int argc, char **argv) {
   if (print_sep_given && o.print != PrintMode::pattern)
     usage("--print-sep needs --print PATTERN");
   if (o.print == PrintMode::pattern && !print_sep_given)
-    o.print_sep = default_print_separator(o.print_pattern);
+    o.print_sep = pattern_separator(o.print_pattern);
   // Without its separator a pattern is one field, which prints one number.
   if (o.print == PrintMode::pattern &&
       (o.print_sep.empty() || o.print_pattern.find(o.print_sep) == std::string::npos))

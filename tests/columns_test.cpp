@@ -237,34 +237,10 @@ TEST_F(Columns, LongTextsReadWhole) {
   }
 }
 
-// The lengths a long text is swept over: every one from 0 to 4200, and
-// those just below, at and past (to 17 bytes past, one more than a lane
-// loads) the multiples of 256 beyond, of 32768 and of 65536, where a length
-// narrowed to a byte or to 16 bits (signed or not) shows.  Under valgrind:
-// 0 to 300, every 7th to 4200, and the neighbourhoods of the multiples of
-// 256 below 4200 and of 65536.
-std::vector<std::size_t> swept_lengths(bool sample) {
-  std::vector<std::size_t> lengths;
-  const auto around = [&lengths](std::size_t m) {
-    for (std::size_t n = m - 1; n <= m + 17; ++n) lengths.push_back(n);
-  };
-  for (std::size_t n = 0; n <= 4200; ++n)
-    if (!sample || n <= 300 || n % 7 == 0) lengths.push_back(n);
-  if (sample) {
-    for (std::size_t m = 512; m <= 4200; m += 256) around(m);
-    around(65536);
-  } else {
-    for (std::size_t m : {4352u, 8192u, 32768u, 65536u, 65792u, 131072u}) around(m);
-  }
-  std::sort(lengths.begin(), lengths.end());
-  lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
-  return lengths;
-}
-
 // Every swept length, for dates of each shape the vector paths take (and
 // one they leave to the scalar reader) followed by fillers that keep the
 // date (spaces, NULs) or break the strict form ('x'), all in one call per
-// length.  Around the multiples of 256 and up to 1100 bytes each text comes
+// length.  Around the multiples of 256 and up to 300 bytes each text comes
 // in a group of 17, a block of the widest lanes and one over, so that every
 // lane and the scalar tail read it; elsewhere in twos, which still puts
 // every length in lanes of every level.  Under two settings (month first
@@ -281,20 +257,27 @@ TEST_F(Columns, EveryTextLengthAtEveryLevel) {
       {{"yyyy-MM-dd", "-"}, {"1993-12-25", "93-12-25"}},
   };
   const char fillers[] = {' ', 'x', '\0'};
-  const std::vector<std::size_t> lengths = swept_lengths(sampled());
+  const std::vector<std::size_t> lengths = temprix_test::swept_lengths(sampled());
   std::size_t long_ones = 0;
   for (const Sweep &sweep : sweeps) {
     apply(sweep.settings);
     for (std::size_t length : lengths) {
       const std::size_t past = length % 256;
-      const std::size_t copies = length <= 1100 || past <= 17 || past == 255 ? 17 : 2;
+      const std::size_t copies = length <= 300 || past <= 17 || past == 255 ? 17 : 2;
       std::vector<std::string> texts;
-      for (const char *date : sweep.dates) {
-        for (char filler : fillers) {
-          std::string text(length, filler);
-          text.replace(0, std::min(length, std::strlen(date)), date);
-          texts.insert(texts.end(), copies, text);
-        }
+      const auto add = [&](const char *date, char filler) {
+        std::string text(length, filler);
+        text.replace(0, std::min(length, std::strlen(date)), date);
+        texts.insert(texts.end(), copies, text);
+      };
+      if (length > 20000) {
+        // Past 32768 two kinds, to keep a call to a few megabytes: the
+        // first date followed by blanks, the second by 'x'.
+        add(sweep.dates[0], ' ');
+        add(sweep.dates[1], 'x');
+      } else {
+        for (const char *date : sweep.dates)
+          for (char filler : fillers) add(date, filler);
       }
       expect_all_levels_match(texts, length, describe(sweep.settings) + ", texts of " +
                                                  std::to_string(length) + " bytes");

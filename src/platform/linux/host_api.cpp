@@ -147,8 +147,11 @@ TEMPRIX_API int temprix_profile_load(const char *path, char *error,
 TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
                                     const char *text) {
   if (instance == nullptr) return -1;
-  temprix::platform::string_put(instance, id, text);
-  return 0;
+  if (text == nullptr) {
+    temprix::platform::string_remove(instance, id);
+    return 0;
+  }
+  return temprix::platform::string_put_all(instance, &id, &text, 1) ? 0 : -1;
 }
 
 TEMPRIX_API void temprix_strings_clear(const void *instance) {

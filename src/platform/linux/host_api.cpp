@@ -10,6 +10,7 @@
 #include "temprix.h"
 #include "platform/linux/profile_store.h"
 #include "platform/linux/string_store.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -89,6 +90,15 @@ int merge_text(const char *path, const char *text, std::size_t size, char *error
 }
 
 }  // namespace
+
+namespace temprix::platform {
+
+void release_host_stores() {
+  profile_remove_all();
+  string_remove_all();
+}
+
+}  // namespace temprix::platform
 
 extern "C" {
 

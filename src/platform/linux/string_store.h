@@ -16,5 +16,6 @@ bool string_put_all(const void *instance, const std::int16_t *ids, const char *c
 // instance.
 void string_remove(const void *instance, std::int16_t id) noexcept;
 void string_remove_instance(const void *instance) noexcept;
+void string_remove_all() noexcept;
 
 }  // namespace temprix::platform

@@ -171,4 +171,12 @@ void string_remove_instance(const void *instance) noexcept {
   }
 }
 
+void string_remove_all() noexcept {
+  const Lock lock;
+  for (std::uint32_t at = 0; at < g_table.count; ++at) std::free(g_table.entries[at].text);
+  std::free(g_table.entries);
+  index_free(g_table.index);
+  g_table = Table{};
+}
+
 }  // namespace temprix::platform

@@ -184,27 +184,28 @@ class Temprix {
   // Puts a call's settings in place in this instance's copy of the library
   // (its profile and window), unless they are already there.  The instance
   // is this object's alone and JavaScript runs one call at a time, so the
-  // settings a call reads are the ones given to it.
+  // settings a call reads are the ones given to it.  The options as given
+  // are kept to tell a repeated call cheaply.
   #use(opts) {
+    const format = opts?.format, separator = opts?.separator, window = opts?.yearWindow;
+    const last = this.#applied;
+    if (last !== null && format === last.format && separator === last.separator && window === last.window)
+      return;
     const s = settingsOf(opts);
-    const key = `${s.format}\0${s.separator}\0${s.window}`;
-    if (key !== this.#applied) {
-      this.#applied = null;
-      const at = this.#reserve(64 + 2 * (s.format.length + s.separator.length));
-      const section = at, keyShort = at + 8, keyDate = at + 24, value = at + 32;
-      this.#put('intl', section);
-      this.#put('sShortDate', keyShort);
-      this.#put('sDate', keyDate);
-      this.#put(s.format, value);
-      this.#c.temprix_profile_set(section, keyShort, value);
-      this.#put(s.separator, value);
-      this.#c.temprix_profile_set(section, keyDate, value);
-      this.#c.INITDATE();
-      if (this.#c.temprix_set_year_window(s.window) !== 0)
-        throw new RangeError(`temprix: yearWindow ${s.window} refused`);
-      this.#applied = key;
-    }
-    return s;
+    this.#applied = null;
+    const at = this.#reserve(64 + 2 * (s.format.length + s.separator.length));
+    const section = at, keyShort = at + 8, keyDate = at + 24, value = at + 32;
+    this.#put('intl', section);
+    this.#put('sShortDate', keyShort);
+    this.#put('sDate', keyDate);
+    this.#put(s.format, value);
+    this.#c.temprix_profile_set(section, keyShort, value);
+    this.#put(s.separator, value);
+    this.#c.temprix_profile_set(section, keyDate, value);
+    this.#c.INITDATE();
+    if (this.#c.temprix_set_year_window(s.window) !== 0)
+      throw new RangeError(`temprix: yearWindow ${s.window} refused`);
+    this.#applied = { format, separator, window };
   }
 
   // ---- Reading date text ---------------------------------------------------
@@ -265,16 +266,17 @@ class Temprix {
     let end = at;
     offsets[0] = 0;
     for (let i = 0; i < count; ++i) {
-      const t = list[i];
-      if (typeof t === 'string') {
-        const start = end;
-        let n = 0;
-        for (; n < t.length; ++n) {
-          const c = t.charCodeAt(n);
-          if (c > 0xff) break;
-          heap[end++] = c;
+      const text = list[i];
+      if (typeof text === 'string') {
+        // All characters ORed together: above 0xFF when any one is.
+        let all = 0;
+        const n = text.length;
+        for (let k = 0; k < n; ++k) {
+          const c = text.charCodeAt(k);
+          all |= c;
+          heap[end + k] = c;
         }
-        if (n < t.length) end = start;
+        if (all <= 0xff) end += n;
       }
       offsets[i + 1] = end - at;
     }

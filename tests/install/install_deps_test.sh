@@ -25,7 +25,15 @@ STUB
 cat >"$tmp/bin/dpkg-query" <<'STUB'
 #!/bin/bash
 # dpkg-query -W -f=FORMAT NAME[:ARCH]: a plain name matches any architecture.
+# Without a name: every installed package's status and what it provides
+# (the "provides" file: NAME PROVIDED... a line).
 pkg=${!#}
+if [[ $pkg == -f=* ]]; then
+  while read -r name provided; do
+    echo "install ok installed|$(sed 's/ /, /g' <<<"$provided")"
+  done <"$STATE/provides"
+  exit 0
+fi
 if [[ $pkg == *:* ]]; then pattern="^$pkg\$"; else pattern="^$pkg:"; fi
 grep -q "$pattern" "$STATE/installed" || { echo "no packages found matching $pkg" >&2; exit 1; }
 echo "install ok installed"
@@ -55,6 +63,8 @@ printf '#!/bin/sh\necho 0\n' >"$tmp/bin/id"
 chmod +x "$tmp/bin"/*
 
 # check NAME MODE INSTALLED FOREIGN I386-ONLY EXPECTED-LOG LISTS...
+#   PROVIDES (environment, optional): "NAME PROVIDED..." lines of installed
+#   packages.
 #   INSTALLED: NAME:ARCH words; FOREIGN: the architectures dpkg already has;
 #   I386-ONLY: names apt has for i386 alone; every other name is native.
 #   EXPECTED-LOG: the calls, ";"-separated ("" for none); LISTS: FILE=TEXT.
@@ -66,6 +76,7 @@ check() {
   tr ' ' '\n' <<<"$have" | sed '/^$/d' >"$STATE/installed"
   tr ' ' '\n' <<<"$foreign" | sed '/^$/d' >"$STATE/foreign"
   tr ' ' '\n' <<<"$i386_only" | sed '/^$/d' >"$STATE/i386"
+  printf '%s\n' "${PROVIDES:-}" | sed '/^$/d' >"$STATE/provides"
   printf '%s\n' hello cmake make g++ clang libgtest-dev >"$STATE/native"
   : >"$STATE/log"
   : >"$STATE/updated"
@@ -124,6 +135,11 @@ check "an i386-only package with i386 already added" test \
   "" "i386" "wine32" "apt-get update; apt-get install wine32" "windows.txt=wine32"
 check "an installed i386 package is not missing" test \
   "wine32:i386" "i386" "wine32" "" "windows.txt=wine32"
+PROVIDES="nodejs nodejs-doc npm" check "a package an installed one provides is not missing" test \
+  "nodejs:amd64" "" "" "" "js.txt=nodejs
+npm"
+PROVIDES="nodejs npm" check "a NAME:ARCH is never taken as provided" test \
+  "nodejs:amd64" "i386" "" "apt-get update; apt-get install npm:i386" "js.txt=npm:i386"
 
 [ "$failures" = 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "all cases passed"

@@ -27,6 +27,7 @@ function glibcLocales() {
 const locales = glibcLocales();
 
 const BIDI = /[\u200e\u200f\u061c]/g;
+const HAS_BIDI = /[\u200e\u200f\u061c]/;
 const intlParts = (locale, date, extra = {}) =>
   new Intl.DateTimeFormat(locale, { dateStyle: 'short', timeZone: 'UTC', ...extra }).formatToParts(date);
 
@@ -88,4 +89,31 @@ test('the other short dates: bidi marks are dropped, suffixes and two-character 
   assert.equal(t.tojul('25/12/1993', t.formatForLocale('ar-EG')), 150186);
   assert.equal(t.tojul('25\u200f/12\u200f/1993', t.formatForLocale('ar-EG')), 0, 'typed marks are text above U+00FF');
   assert.throws(() => t.formatForLocale('not a locale'), RangeError);
+});
+
+test('every other glibc locale falls in one of the groups, each with its verdict', need('locale -a', locales.length > 0), (ctx) => {
+  const groups = { bidi: [], suffix: [], twoCharacters: [], calendar: [] };
+  for (const locale of locales.filter((l) => !isPlainNumeric(l))) {
+    const literals = intlParts(locale, Date.UTC(1993, 11, 25)).filter((p) => p.type === 'literal').map((p) => p.value);
+    const calendar = new Intl.DateTimeFormat(locale, { dateStyle: 'short' }).resolvedOptions().calendar;
+    const mapped = t.formatForLocale(locale);
+    if (literals.some((l) => HAS_BIDI.test(l))) {
+      groups.bidi.push(locale);
+      assert.ok(mapped, `${locale}: the marks are dropped`);
+      assert.equal(t.todate(150186, mapped).replace(/\d+/g, 'n'), 'n/n/n', locale);
+    } else if (literals.some((l) => l === '. ')) {
+      groups.twoCharacters.push(locale);
+      assert.equal(mapped, null, `${locale}: two characters between fields`);
+    } else if (calendar !== 'gregory') {
+      groups.calendar.push(locale);
+      assert.ok(mapped, `${locale}: its Gregorian short date`);
+    } else if (literals.length === 3) {
+      groups.suffix.push(locale);
+      assert.equal(mapped, null, `${locale}: text after the third field`);
+    } else {
+      assert.fail(`${locale} is in no group: ${JSON.stringify(literals)}`);
+    }
+  }
+  ctx.diagnostic(Object.entries(groups).map(([k, v]) => `${k} ${v.length}: ${v.join(' ')}`).join('; '));
+  for (const [name, members] of Object.entries(groups)) assert.ok(members.length > 0, `no locale in ${name}`);
 });

@@ -31,8 +31,10 @@ void set_profile(sqlite3_context *context, sqlite3_value *value, const char *key
                   type_name(value));
     text = reinterpret_cast<const char *>(sqlite3_value_text(value));
     if (text == nullptr) return sqlite3_result_error_nomem(context);
-    if (std::strlen(text) != static_cast<std::size_t>(sqlite3_value_bytes(value)) ||
-        std::strlen(text) > max)
+    // The profile keeps text up to its first NUL: a NUL inside would cut it.
+    if (std::strlen(text) != static_cast<std::size_t>(sqlite3_value_bytes(value)))
+      return fail(context, "temprix_set('%s'): the value holds a NUL byte", sql_key);
+    if (std::strlen(text) > max)
       return fail(context,
                   max == kPatternMax ? "temprix_set('%s'): a pattern has at most 11 characters"
                                      : "temprix_set('%s'): the separator is one character (or none)",
@@ -67,11 +69,17 @@ void temprix_set(sqlite3_context *context, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || key == nullptr)
     return fail(context, "temprix_set(): the key must be text (%s)",
                 "short_date, date_separator or year_window");
-  if (std::strcmp(key, "short_date") == 0)
+  // The whole key, so that 'short_date' with a NUL and more after it is
+  // no key at all rather than 'short_date'.
+  const auto length = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
+  const auto is = [&](const char *name) {
+    return std::strlen(name) == length && std::memcmp(key, name, length) == 0;
+  };
+  if (is("short_date"))
     return set_profile(context, argv[1], "sShortDate", key, kPatternMax, "MM/dd/yy");
-  if (std::strcmp(key, "date_separator") == 0)
+  if (is("date_separator"))
     return set_profile(context, argv[1], "sDate", key, kSeparatorMax, "/");
-  if (std::strcmp(key, "year_window") == 0) return set_year_window(context, argv[1]);
+  if (is("year_window")) return set_year_window(context, argv[1]);
   fail(context, "temprix_set(): unknown key '%s' (keys: %s)", key,
        "short_date, date_separator, year_window");
 }

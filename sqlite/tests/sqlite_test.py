@@ -131,6 +131,13 @@ def build_probes(cases):
             day_number(datetime.date(1999, 12, 31)))
     p.error("an unknown key", "temprix_set('century', 19)", "temprix_set(): unknown key 'century'")
     p.error("a key that is not text", "temprix_set(NULL, 1)", "temprix_set(): the key must be text")
+    p.error("a key is the whole text, NUL and all",
+            "temprix_set(CAST(X'796561725F77696E646F77007878' AS TEXT), 1950)",
+            "temprix_set(): unknown key 'year_window'")
+    p.error("a pattern with a NUL inside", "temprix_set('short_date', CAST(X'64642E4D4D2E797900' AS TEXT))",
+            "temprix_set('short_date'): the value holds a NUL byte")
+    p.error("a pattern as a blob", "temprix_set('short_date', X'64642E4D4D2E7979')",
+            "temprix_set('short_date'): expected text or NULL, got a blob")
     p.error("a window as text", "temprix_set('year_window', '1950')",
             "temprix_set('year_window'): expected a first year (an integer) or NULL, got text")
     p.error("a pattern past 11 characters", "temprix_set('short_date', 'dd.MM.yyyy.x')",

@@ -11,16 +11,28 @@ compares what they print today with what the page says.
   - A fenced C block preceded by "<!-- doc-test: c -->" is a program: it is
     compiled against the built library and run, and its output must be the
     next fenced block.
+  - A fenced SQL block preceded by "<!-- doc-test: sql -->" is a script for
+    the sqlite3 shell, run in a fresh shell (".load libtemprix_sqlite" finds
+    the built extension, as it finds an installed one).  A statement whose
+    last line ends in a comment "-- RESULT" must print RESULT as the shell's
+    quote mode prints one row (values joined by ", ", text quoted);
+    "-- error: TEXT" means it must fail with a message containing TEXT; any
+    other statement must succeed.  Without the built extension (or in a
+    sanitizer build, whose extension an uninstrumented shell cannot load)
+    these blocks are counted as skipped.
   - README.md's quick start: the output block after "The first prints" must
     be what the first quick-start command's last command (the tool on one
     date) prints.
 
 usage: doc_examples_test.py SOURCE_DIR TOOL C_COMPILER LIBRARY [C_FLAGS]
-(C_FLAGS: one argument, split at blanks, e.g. the sanitizer flags)
+(C_FLAGS: one argument, split at blanks, e.g. the sanitizer flags; the
+environment variable TEMPRIX_SQLITE_EXTENSION names the built SQLite
+extension, if any)
 """
 import os
 import pty
 import re
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -29,6 +41,8 @@ source_dir, tool, c_compiler, library = sys.argv[1:5]
 c_flags = sys.argv[5].split() if len(sys.argv) > 5 else []
 failures = []
 checked = 0
+skipped_sql = 0
+sqlite_extension = os.environ.get('TEMPRIX_SQLITE_EXTENSION') or None
 
 
 def run_in_pty(script, cwd, env):
@@ -124,6 +138,98 @@ def check_c_program(page, line_no, code, expected):
                             f'{run.stdout}  the page says:\n{want}')
 
 
+def trailing_comment(line):
+    """The text after a "--" that is outside quotes, or None."""
+    quote = None
+    for k, c in enumerate(line):
+        if quote:
+            if c == quote:
+                quote = None
+        elif c in "'\"":
+            quote = c
+        elif line.startswith('--', k):
+            return line[k + 2:].strip()
+    return None
+
+
+def sql_units(block):
+    """The block as units for the shell: (first line, lines, expected), a
+    dot command or one complete statement each; expected is the result its
+    last line's comment gives, or None."""
+    units, pending, start = [], [], 0
+    for k, line in enumerate(block):
+        if not pending and (not line.strip() or line.lstrip().startswith('--')):
+            continue
+        if not pending and line.startswith('.'):
+            units.append((k, [line], None))
+            continue
+        if not pending:
+            start = k
+        pending.append(line)
+        if sqlite3.complete_statement('\n'.join(pending)):
+            units.append((start, pending, trailing_comment(pending[-1])))
+            pending = []
+    if pending:
+        units.append((start, pending, 'error: an incomplete statement at the end of the block'))
+    return units
+
+
+def check_sql(page, line_no, block):
+    """One SQL script in a fresh sqlite3 shell, each statement's result
+    against its comment."""
+    global checked, skipped_sql
+    if sqlite_extension is None:
+        skipped_sql += 1
+        return
+    units = sql_units(block)
+    marker = '@@doc-sql-%d@@'
+    script = ['.mode quote', '.separator ", "']
+    line_of = []  # script line number (1-based) of each unit's first line
+    for k, (_, lines, _) in enumerate(units):
+        script.append('.print ' + marker % k)
+        line_of.append(len(script) + 1)
+        script.extend(lines)
+    env = dict(os.environ, LC_ALL='C',
+               LD_LIBRARY_PATH=os.path.dirname(os.path.abspath(sqlite_extension)))
+    run = subprocess.run(['sqlite3', ':memory:'], input='\n'.join(script) + '\n',
+                         capture_output=True, text=True, env=env, timeout=60)
+    outputs = {}
+    current = None
+    for line in run.stdout.split('\n'):
+        m = re.fullmatch(r'@@doc-sql-(\d+)@@', line)
+        if m:
+            current = int(m.group(1))
+            outputs[current] = []
+        elif current is not None and line:
+            outputs[current].append(line)
+    errors = {}
+    for line in run.stderr.split('\n'):
+        m = re.match(r'(?:Runtime|Parse) error near line (\d+): (.*)', line)
+        if m:
+            n = int(m.group(1))
+            k = max((u for u, first in enumerate(line_of) if first <= n), default=None)
+            errors[k] = m.group(2)
+        elif line and not line.startswith(' '):
+            errors[None] = line
+    if None in errors:
+        failures.append(f'{page}:{line_no}: sqlite3 says: {errors[None]}')
+    for k, (first, lines, expected) in enumerate(units):
+        where = f'{page}:{line_no + first}: {lines[0].strip()}'
+        got = outputs.get(k, [])
+        if expected is None:
+            if k in errors:
+                failures.append(f'{where}\n  fails: {errors[k]}')
+            continue
+        checked += 1
+        if expected.startswith('error: '):
+            if k not in errors or expected[len('error: '):] not in errors[k]:
+                failures.append(f'{where}\n  the page says: {expected}\n  '
+                                f'it gives: {errors.get(k, got)}')
+        elif k in errors or got != [expected]:
+            failures.append(f'{where}\n  the page says: {expected}\n  '
+                            f'it gives: {"error: " + errors[k] if k in errors else got}')
+
+
 def check_page(path):
     page = os.path.relpath(path, source_dir)
     lines = open(path, encoding='utf-8').read().split('\n')
@@ -135,6 +241,9 @@ def check_page(path):
             first, code, after = fences(lines, i + 1)
             _, expected, _ = fences(lines, after)
             check_c_program(page, first, code, expected)
+        elif line.strip() == '<!-- doc-test: sql -->':
+            first, block, _ = fences(lines, i + 1)
+            check_sql(page, first, block)
 
 
 def check_quick_start():
@@ -175,6 +284,8 @@ for name in sorted(os.listdir(docs)):
 for failure in failures:
     print('FAIL ' + failure)
 print(f'{checked} documented example(s) run, {len(failures)} differ')
+if skipped_sql:
+    print(f'{skipped_sql} SQL block(s) skipped: no SQLite extension to load')
 if checked == 0:
     print('FAIL no documented example found')
 sys.exit(1 if failures or checked == 0 else 0)

@@ -26,11 +26,11 @@ cmake --build "$build" -j "${TEMPRIX_JS_JOBS:-6}" --target temprix_static >/dev/
 # What temprix.mjs calls: the exports it wraps, and malloc/free for the
 # buffers it hands them (the library itself allocates nothing).
 exports=(
-  TOJUL TODATE LASTDAYOFMONTH INITDATE _TOJULIAN _FROMJULIAN ISLEAPYEAR DAYSINMONTH
-  DAYOFWEEK YEARNAME DAYNAME
-  temprix_profile_set temprix_set_year_window temprix_tojul_strict_reason
-  temprix_tojul_column temprix_tojul_strict_column_reason temprix_todate_column
-  temprix_todate_as malloc free
+  temprix_format_init temprix_tojul_with temprix_tojul_strict_with temprix_todate_with
+  temprix_lastdayofmonth_with temprix_tojul_column_with temprix_tojul_strict_column_with
+  temprix_tojul_strict_column_reason_with temprix_todate_column_with
+  _TOJULIAN _FROMJULIAN ISLEAPYEAR DAYSINMONTH DAYOFWEEK YEARNAME DAYNAME
+  malloc free
 )
 list=$(printf '_%s,' "${exports[@]}")
 mkdir -p "$here/dist"

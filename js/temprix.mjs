@@ -19,9 +19,10 @@ const REASONS = Object.freeze(['ok', 'malformed', 'not-a-date']);
 // The default short-date settings: what the library uses with an empty
 // profile (intl/sShortDate "MM/dd/yy", intl/sDate "/", window 1900-1999).
 const DEFAULT_FORMAT = 'MM/dd/yy';
-const DEFAULT_WINDOW = 1900;
 // TEMPRIX_DATE_TEXT_MAX: the longest text a printer writes, NUL included.
 const DATE_TEXT_MAX = 25;
+// sizeof(temprix_format): a fixed-size value, 8 uint64_t.
+const FORMAT_SIZE = 64;
 
 // @wasm-source-begin (global-script.mjs puts the embedded bytes here)
 // The bytes of dist/temprix.wasm, next to this file: read from disk in Node,
@@ -99,23 +100,20 @@ function isLatin1(text) {
   return true;
 }
 
-// The settings of one call, from { format, separator, yearWindow }: the
-// pattern, its separator (the first character that is not a field letter
-// M, d or y, when none is given), and the first year of the two-digit-year
-// window.
-function settingsOf(opts) {
+// The options of one call, { format, separator, yearWindow }, checked for
+// what JavaScript must settle before the C side sees them: strings of
+// latin-1 characters and a 16-bit integer window.  Whether the pattern
+// names a date, the separator fits it and the window is allowed is
+// temprix_format_init's to say (#formatOf).
+function optionsOf(opts) {
   const format = opts?.format ?? DEFAULT_FORMAT;
   if (typeof format !== 'string' || !isLatin1(format))
     throw new TypeError('temprix: format must be a string of latin-1 characters');
-  let separator = opts?.separator;
-  if (separator === undefined || separator === null) {
-    const match = /[^Mdy]/.exec(format);
-    separator = match ? match[0] : '/';
-  }
-  if (typeof separator !== 'string' || !isLatin1(separator))
+  const separator = opts?.separator ?? null;
+  if (separator !== null && (typeof separator !== 'string' || !isLatin1(separator)))
     throw new TypeError('temprix: separator must be a string of latin-1 characters');
-  const window = opts?.yearWindow ?? DEFAULT_WINDOW;
-  if (!Number.isInteger(window) || window < 1500 || window > 9900)
+  const window = opts?.yearWindow ?? 0;
+  if (!Number.isInteger(window) || window < -32768 || window > 32767)
     throw new RangeError(`temprix: yearWindow must be an integer in [1500, 9900], not ${window}`);
   return { format, separator, window };
 }
@@ -127,7 +125,8 @@ class Temprix {
   #bytes = null; // Uint8Array over the module's memory, remade after growth
   #scratch = 0; // one block of the module's heap, reused by every call
   #scratchSize = 0;
-  #applied = null; // the settings last put in place (see #use)
+  #format = 0; // a temprix_format in the module's heap (see #formatOf)
+  #formatOpts = null; // the options it was last built from
 
   constructor(exports) {
     this.#c = exports;
@@ -181,31 +180,38 @@ class Temprix {
     return text;
   }
 
-  // Puts a call's settings in place in this instance's copy of the library
-  // (its profile and window), unless they are already there.  The instance
-  // is this object's alone and JavaScript runs one call at a time, so the
-  // settings a call reads are the ones given to it.  The options as given
-  // are kept to tell a repeated call cheaply.
-  #use(opts) {
+  // The address of a temprix_format built by temprix_format_init from a
+  // call's options; RangeError when the C side refuses them.  One value
+  // is kept in the module's heap and built again only when the options
+  // differ from the last call's, compared as given (cheap for a repeated
+  // call).  The format is the call's alone: the _with functions read it
+  // and never the library's shared settings.
+  #formatOf(opts) {
     const format = opts?.format, separator = opts?.separator, window = opts?.yearWindow;
-    const last = this.#applied;
+    const last = this.#formatOpts;
     if (last !== null && format === last.format && separator === last.separator && window === last.window)
-      return;
-    const s = settingsOf(opts);
-    this.#applied = null;
-    const at = this.#reserve(64 + 2 * (s.format.length + s.separator.length));
-    const section = at, keyShort = at + 8, keyDate = at + 24, value = at + 32;
-    this.#put('intl', section);
-    this.#put('sShortDate', keyShort);
-    this.#put('sDate', keyDate);
-    this.#put(s.format, value);
-    this.#c.temprix_profile_set(section, keyShort, value);
-    this.#put(s.separator, value);
-    this.#c.temprix_profile_set(section, keyDate, value);
-    this.#c.INITDATE();
-    if (this.#c.temprix_set_year_window(s.window) !== 0)
-      throw new RangeError(`temprix: yearWindow ${s.window} refused`);
-    this.#applied = { format, separator, window };
+      return this.#format;
+    const o = optionsOf(opts);
+    this.#formatOpts = null;
+    if (this.#format === 0) {
+      this.#format = this.#c.malloc(FORMAT_SIZE);
+      if (this.#format === 0) throw new RangeError('temprix: cannot allocate a format');
+    }
+    const at = this.#reserve(o.format.length + 1 + (o.separator === null ? 0 : o.separator.length + 1));
+    this.#put(o.format, at);
+    const separatorAt = o.separator === null ? 0 : at + o.format.length + 1;
+    if (separatorAt !== 0) this.#put(o.separator, separatorAt);
+    if (this.#c.temprix_format_init(this.#format, at, separatorAt, o.window) !== 0) {
+      throw new RangeError(
+        `temprix: format ${JSON.stringify(o.format)}` +
+          (o.separator === null ? '' : ` with separator ${JSON.stringify(o.separator)}`) +
+          (o.window === 0 ? '' : ` and yearWindow ${o.window}`) +
+          ' names no date (three fields M|MM, d|dd, yy|yyyy in the order M-d-y, d-M-y or y-M-d,' +
+          ' joined by one punctuation character or space; yearWindow in [1500, 9900])',
+      );
+    }
+    this.#formatOpts = { format, separator, window };
+    return this.#format;
   }
 
   // ---- Reading date text ---------------------------------------------------
@@ -216,12 +222,12 @@ class Temprix {
    * the third field is ignored.  null and undefined give 0.
    */
   tojul(text, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     if (text === null || text === undefined) return 0;
     if (typeof text !== 'string') throw new TypeError('temprix: text must be a string');
     const at = this.#reserve(text.length + 1);
     if (!this.#put(text, at)) return 0;
-    return this.#c.TOJUL(at);
+    return this.#c.temprix_tojul_with(f, at);
   }
 
   /**
@@ -231,13 +237,13 @@ class Temprix {
    * unless the reason is "ok".
    */
   tojulStrict(text, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     if (text === null || text === undefined) return { day: 0, reason: REASONS[1] };
     if (typeof text !== 'string') throw new TypeError('temprix: text must be a string');
     const at = this.#reserve(text.length + 8);
     const reasonAt = (at + text.length + 4) & ~3;
     if (!this.#put(text, at)) return { day: 0, reason: REASONS[1] };
-    const day = this.#c.temprix_tojul_strict_reason(at, reasonAt);
+    const day = this.#c.temprix_tojul_strict_with(f, at, reasonAt);
     const reason = new Int32Array(this.#c.memory.buffer, reasonAt, 1)[0];
     return { day, reason: REASONS[reason] };
   }
@@ -290,10 +296,10 @@ class Temprix {
    * library's column reader.
    */
   parse(texts, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     const col = this.#column(texts, 4);
-    if (opts?.strict) this.#c.temprix_tojul_strict_column_reason(col.data, col.offsets, col.count, col.results, 0);
-    else this.#c.temprix_tojul_column(col.data, col.offsets, col.count, col.results);
+    if (opts?.strict) this.#c.temprix_tojul_strict_column_with(f, col.data, col.offsets, col.count, col.results);
+    else this.#c.temprix_tojul_column_with(f, col.data, col.offsets, col.count, col.results);
     return new Int32Array(this.#c.memory.buffer, col.results, col.count).slice();
   }
 
@@ -302,10 +308,10 @@ class Temprix {
    * a Uint8Array of 0 ("ok"), 1 ("malformed") and 2 ("not-a-date").
    */
   parseStrict(texts, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     const col = this.#column(texts, 5);
     const reasonsAt = col.results + 4 * col.count;
-    this.#c.temprix_tojul_strict_column_reason(col.data, col.offsets, col.count, col.results, reasonsAt);
+    this.#c.temprix_tojul_strict_column_reason_with(f, col.data, col.offsets, col.count, col.results, reasonsAt);
     const buffer = this.#c.memory.buffer;
     return {
       days: new Int32Array(buffer, col.results, col.count).slice(),
@@ -320,14 +326,10 @@ class Temprix {
    * the defaults; "" outside [0, LAST_DAY].
    */
   todate(day, opts) {
-    const s = settingsOf(opts);
+    const f = this.#formatOf(opts);
     int32('day', day);
-    const at = this.#reserve(DATE_TEXT_MAX + s.format.length + s.separator.length + 2);
-    const pattern = at + DATE_TEXT_MAX;
-    const separator = pattern + s.format.length + 1;
-    this.#put(s.format, pattern);
-    this.#put(s.separator, separator);
-    const n = this.#c.temprix_todate_as(at, day, pattern, separator);
+    const at = this.#reserve(DATE_TEXT_MAX);
+    const n = this.#c.temprix_todate_with(f, at, day);
     return this.#get(at, n);
   }
 
@@ -336,7 +338,7 @@ class Temprix {
    * as todate gives it: an array of strings.
    */
   format(days, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     const list = days instanceof Int32Array ? days : Array.from(days);
     const count = list.length;
     const dataSize = count * (DATE_TEXT_MAX - 1);
@@ -346,7 +348,7 @@ class Temprix {
     const daysOut = new Int32Array(this.#c.memory.buffer, at + daysStart, count);
     if (list instanceof Int32Array) daysOut.set(list);
     else for (let i = 0; i < count; ++i) daysOut[i] = int32(`day ${i}`, list[i]);
-    this.#c.temprix_todate_column(at + daysStart, count, at, at + offsetsStart);
+    this.#c.temprix_todate_column_with(f, at + daysStart, count, at, at + offsetsStart);
     const heap = this.#heap();
     const offsets = new Int32Array(heap.buffer, at + offsetsStart, count + 1);
     const texts = new Array(count);
@@ -364,12 +366,12 @@ class Temprix {
    * "02/28/93"); `{ day: 0, text: "" }` for text that names no date.
    */
   lastDayOfMonth(text, opts) {
-    this.#use(opts);
+    const f = this.#formatOf(opts);
     if (text === null || text === undefined) return { day: 0, text: '' };
     if (typeof text !== 'string') throw new TypeError('temprix: text must be a string');
     const at = this.#reserve(Math.max(text.length + 1, DATE_TEXT_MAX));
     if (!this.#put(text, at)) return { day: 0, text: '' };
-    const day = this.#c.LASTDAYOFMONTH(at);
+    const day = this.#c.temprix_lastdayofmonth_with(f, at);
     return day === 0 ? { day: 0, text: '' } : { day, text: this.#get(at) };
   }
 

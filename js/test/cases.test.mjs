@@ -3,21 +3,32 @@
 // calendar tables through the calendar functions.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { t, cases, optsOf } from './support.mjs';
+import { t, cases, optsOf, refusing } from './support.mjs';
 
 const table = cases();
 
-test('tojul and parse give each row its day number', () => {
+test('tojul and parse give each row its day number, or refuse its format everywhere', () => {
+  const { tally, refused } = refusing(t);
   for (const row of [...table.tojul, ...table.window_tojul]) {
     const opts = optsOf(row);
+    if (refused(row)) {
+      for (const read of [() => t.tojulStrict(row.text, opts), () => t.parse([row.text], opts),
+        () => t.todate(1, opts), () => t.lastDayOfMonth(row.text, opts)])
+        assert.throws(read, RangeError, row.what);
+      continue;
+    }
     assert.equal(t.tojul(row.text, opts), row.expected, row.what);
     assert.deepEqual([...t.parse([row.text], opts)], [row.expected], row.what);
   }
+  // The tables' odd profile patterns are refused; the rest must be most.
+  assert.ok(tally.accepted > 3 * tally.refused, JSON.stringify(tally));
 });
 
 test('the strict reading either refuses a row or agrees with the lenient one', () => {
+  const { refused } = refusing(t);
   let agreed = 0;
   for (const row of table.tojul) {
+    if (refused(row)) continue;
     const opts = optsOf(row);
     const { day, reason } = t.tojulStrict(row.text, opts);
     assert.ok(day === 0 || day === row.expected, row.what);
@@ -55,19 +66,25 @@ function group(rows) {
 }
 
 test('todate and format print each row', () => {
+  const { tally, refused } = refusing(t);
   for (const row of table.todate) {
+    if (refused(row)) continue;
     const opts = optsOf(row);
     assert.equal(t.todate(row.day_number, opts), row.expected, row.what);
     assert.deepEqual(t.format([row.day_number], opts), [row.expected], row.what);
   }
+  assert.ok(tally.accepted > 3 * tally.refused, JSON.stringify(tally));
 });
 
 test('lastDayOfMonth rewrites each row', () => {
+  const { tally, refused } = refusing(t);
   for (const row of [...table.lastday, ...table.window_lastday]) {
+    if (refused(row)) continue;
     const got = t.lastDayOfMonth(row.text, optsOf(row));
     assert.equal(got.day, row.expected, row.what);
     assert.equal(got.text, row.expected === 0 ? '' : row.rewritten, row.what);
   }
+  assert.ok(tally.accepted > 3 * tally.refused, JSON.stringify(tally));
 });
 
 test('the calendar functions give each row', () => {

@@ -24,13 +24,39 @@ export function cases() {
   return JSON.parse(execFileSync(program, { encoding: 'latin1' }));
 }
 
-// The options of a table row: its profile keys (null: absent, which means
-// the library's defaults "MM/dd/yy" and "/") and its window.
+// The options of a table row: its profile keys as the format (null: the
+// library's default "MM/dd/yy"; a null separator is the pattern's own, as
+// the absent key is for every row that has one) and its window.
 export function optsOf(row) {
   return {
     format: row.pattern ?? 'MM/dd/yy',
-    separator: row.separator ?? '/',
-    yearWindow: row.first_year ?? 1900,
+    separator: row.separator ?? undefined,
+    yearWindow: row.first_year ?? 0,
+  };
+}
+
+// Rows whose settings the package refuses: the tables hold profile keys,
+// which the shared settings take whatever they are, while the package
+// takes only a format that temprix_format_init accepts ("MMM/dd/yy", a
+// separator the pattern does not use, ...).  refused(row) is true when
+// the row's options throw RangeError, and then every reader must throw
+// it; `accepted` counts the others, so that a test cannot pass by
+// refusing everything.
+export function refusing(t) {
+  const tally = { accepted: 0, refused: 0 };
+  return {
+    tally,
+    refused(row) {
+      try {
+        t.tojul('', optsOf(row));
+      } catch (error) {
+        if (!(error instanceof RangeError)) throw error;
+        tally.refused++;
+        return true;
+      }
+      tally.accepted++;
+      return false;
+    },
   };
 }
 

@@ -23,8 +23,8 @@ test('text is latin-1: a character above U+00FF names no date, U+0000 ends the t
     assert.deepEqual([...t.parse([text])], [lenient], what);
     assert.deepEqual([...t.parseStrict([text]).reasons], [['ok', 'malformed', 'not-a-date'].indexOf(reason)], what);
   }
-  assert.equal(t.tojul('25\u00b712\u00b71993', { format: 'dd\u00b7MM\u00b7yyyy' }), 150186);
-  assert.equal(t.tojulStrict('25\u00b712\u00b71993', { format: 'dd\u00b7MM\u00b7yyyy' }).day, 150186);
+  // A format's separator is ASCII punctuation or a space (temprix_format_init).
+  assert.throws(() => t.tojul('25\u00b712\u00b71993', { format: 'dd\u00b7MM\u00b7yyyy' }), RangeError);
 });
 
 test('null and undefined name no date; any other non-string is refused', () => {
@@ -54,6 +54,10 @@ test('out-of-range arguments are refused, not truncated', () => {
   assert.throws(() => t.todate(1.5), RangeError);
   assert.throws(() => t.format([2 ** 31]), RangeError);
   assert.throws(() => t.tojul('12/25/93', { format: 'dd\u20acMM' }), TypeError);
+  for (const opts of [{ format: 'MMM/dd/yy' }, { format: 'yyyyMMdd' }, { format: 'dd.MM.yyyy', separator: '/' },
+    { format: 'yyyy-dd-MM' }, { format: '' }, { format: 'MM/dd/yy', separator: '//' }])
+    assert.throws(() => t.todate(150186, opts), RangeError, JSON.stringify(opts));
+  assert.equal(t.todate(150186, { format: 'MM/dd/yy', yearWindow: 0 }), '12/25/93', 'window 0 is 1900');
   assert.equal(t.todate(-1), '');
   assert.equal(t.todate(LAST_DAY + 1), '');
 });

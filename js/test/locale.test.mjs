@@ -69,13 +69,14 @@ test('every glibc locale with a plain numeric short date maps, and agrees with I
 });
 
 test('the other short dates: bidi marks are dropped, suffixes and two-character separators refused', () => {
+  // Locales whose verdict is the same in the ICU data of Node 18 and 20
+  // (mk-MK, for one, has a trailing " г." in Node 20's and none in 18's).
   const rows = [
     // locale, mapped format or null, what it shows
     ['ar-EG', { format: 'd/M/yyyy', separator: '/' }, 'Arabic: the right-to-left marks around "/" are dropped'],
     ['ar-AE', { format: 'd/M/yyyy', separator: '/' }, 'the same with Latin digits'],
     ['bg-BG', null, 'a trailing " г." is text after the third field'],
-    ['mk-MK', null, 'so is the Macedonian one'],
-    ['sr-RS', null, '". " between the fields and a trailing "."'],
+    ['sr-RS', null, 'a trailing "." (and ". " between the fields in newer ICU data)'],
     ['hu-HU', null, '". " between the fields and a trailing "."'],
     ['ko-KR', null, '". " between the fields and a trailing "."'],
     ['sk-SK', null, '". " between the fields: two characters'],

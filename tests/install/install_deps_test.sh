@@ -9,6 +9,7 @@ installer=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+cases=0
 
 # The stand-ins.  State: $STATE/installed (NAME:ARCH a line), foreign
 # (architectures added), native and i386 (the names apt has for each).
@@ -71,7 +72,10 @@ chmod +x "$tmp/bin"/*
 check() {
   local name=$1 mode=$2 have=$3 foreign=$4 i386_only=$5 expected=$6
   shift 6
-  export STATE=$tmp/state-$RANDOM
+  # One folder a case: a name drawn at random could repeat, and the case
+  # would then find the last one's package lists.
+  cases=$((cases + 1))
+  export STATE=$tmp/state-$cases
   mkdir -p "$STATE/lists"
   tr ' ' '\n' <<<"$have" | sed '/^$/d' >"$STATE/installed"
   tr ' ' '\n' <<<"$foreign" | sed '/^$/d' >"$STATE/foreign"

@@ -22,6 +22,7 @@
 #include "input.h"
 #include "output_format.h"
 #include "quote.h"
+#include "streams.h"
 #include "temprix.h"
 #include "trim.h"
 
@@ -98,9 +99,7 @@ class CsvChecker {
  public:
   explicit CsvChecker(const Options &o)
       : o_(o), results_(o), may_need_quotes_(may_need_quotes(o)), reader_(o.delimiter),
-        out_(STDOUT_FILENO), err_(STDERR_FILENO),
-        out_to_terminal_(isatty(STDOUT_FILENO) == 1),
-        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
+        output_(STDOUT_FILENO), diagnostics_(output_) {
     // The options' patterns name dates (checked when parsed); they read
     // two-digit years in the window the settings leave.
     temprix_format shared;
@@ -180,22 +179,15 @@ class CsvChecker {
     input_message("temprix: " + name + ": " + reason + "\n");
   }
   void input_message(const std::string &message) {
-    if (out_to_terminal_) out_.flush();  // the records before it first
-    err_.put(message.data(), message.size());
-    if (err_to_terminal_) err_.flush();
+    diagnostics_.message(message);
   }
 
   bool any_failed() const noexcept { return failed_; }
   void flush() {
-    out_.flush();
-    err_.flush();
+    output_.flush();
+    diagnostics_.flush();
   }
-  void flush_diagnostics_quietly() noexcept {
-    try {
-      err_.flush();
-    } catch (...) {
-    }
-  }
+  void flush_diagnostics_quietly() noexcept { diagnostics_.flush_quietly(); }
 
  private:
   void choose_by_number() {
@@ -289,7 +281,7 @@ class CsvChecker {
       select_columns();
     }
     copy(record.begin, record.end);
-    if (out_to_terminal_) out_.flush();
+    output_.piece_done();
     if (record.status != CsvStatus::ok) report_status(record);
     return true;
   }
@@ -342,7 +334,7 @@ class CsvChecker {
         o += copy_piece(o, cursor, record.end);
         out_.commit(static_cast<std::size_t>(o - start));
       }
-      if (out_to_terminal_) out_.flush();
+      output_.piece_done();
     }
     if (bad) [[unlikely]]
       report_values(record);
@@ -471,17 +463,17 @@ class CsvChecker {
                                      const Column &column, bool malformed) {
     failed_ = true;
     begin_diagnostic(line);
-    err_.put(column.label.data(), column.label.size());
-    err_.put(": ", 2);
+    err_->put(column.label.data(), column.label.size());
+    err_->put(": ", 2);
     // A value may be as long as a record: show its start only, cut
     // between two UTF-8 characters.
     const std::size_t shown = utf8_prefix(text, length, kShownValue);
-    char *p = err_.reserve(quoted_capacity(shown));
-    err_.commit(quote_into(p, text, shown));
+    char *p = err_->reserve(quoted_capacity(shown));
+    err_->commit(quote_into(p, text, shown));
     if (shown < length) {
       char more[48];
       const int k = std::snprintf(more, sizeof more, "... (%zu bytes)", length);
-      err_.put(more, static_cast<std::size_t>(k));
+      err_->put(more, static_cast<std::size_t>(k));
     }
     if (!malformed) {
       put_text(" is not a valid date");
@@ -489,8 +481,8 @@ class CsvChecker {
       put_text(" is malformed");
       if (const std::string &example = column.format->example; !example.empty()) {
         put_text(" (expected a date such as ");
-        err_.put(example.data(), example.size());
-        err_.put(')');
+        err_->put(example.data(), example.size());
+        err_->put(')');
       }
     }
     end_diagnostic();
@@ -498,31 +490,27 @@ class CsvChecker {
 
   void diagnostic(long line, const std::string &what) {
     begin_diagnostic(line);
-    err_.put(what.data(), what.size());
+    err_->put(what.data(), what.size());
     end_diagnostic();
   }
+  // The records before it are written first on a terminal (Diagnostics).
   void begin_diagnostic(long line) {
-    if (out_to_terminal_) out_.flush();  // the records before it first
-    err_.put(name_.data(), name_.size());
-    char digits[24];
-    const int k = std::snprintf(digits, sizeof digits, ":%ld: ", line);
-    err_.put(digits, static_cast<std::size_t>(k));
+    err_ = &diagnostics_.begin(name_.data(), name_.size(), static_cast<std::uint64_t>(line));
   }
-  void end_diagnostic() {
-    err_.put('\n');
-    if (err_to_terminal_) err_.flush();
-  }
+  void end_diagnostic() { diagnostics_.end(); }
   template <std::size_t n>
   void put_text(const char (&text)[n]) {
-    err_.put(text, n - 1);
+    err_->put(text, n - 1);
   }
 
   const Options &o_;
   ResultWriter results_;
   bool may_need_quotes_;  // whether a result can hold the delimiter or a quote
   CsvReader reader_;
-  BlockWriter out_, err_;
-  bool out_to_terminal_, err_to_terminal_;
+  Output output_;
+  BlockWriter &out_ = output_.writer();
+  Diagnostics diagnostics_;
+  BlockWriter *err_ = nullptr;  // the diagnostic being written
   std::vector<Column> columns_;  // ascending index, no two alike
   HeaderNames header_names_{o_.columns};
   bool open_line_ = false;       // the output's last record has no line end

@@ -4,8 +4,9 @@
 // cannot be read for sure (too few fields, an unterminated quote, text
 // after a closing quote, longer than kMaxRecord) is copied unchanged and
 // reported.  Each column is read and printed in its own format: the one
-// its --column gives, or the shared settings as they stand at the start
-// (temprix_format_current); the conversions read no shared state.
+// its --column gives, through the per-call forms (temprix_tojul_with...),
+// or the shared settings, through TOJUL and the strict reading as before
+// (the one-column speed: the _with forms copy the format in each call).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,8 +32,9 @@ namespace {
 
 // The format of a --column and what its malformed-value diagnostic shows.
 struct ColumnFormat {
-  temprix_format format;
-  std::string example;  // a date in the format; empty when none has its strict form
+  bool shared;            // the shared settings (no pattern given); else `format`
+  temprix_format format;  // the pattern's, or the shared settings at the start
+  std::string example;    // a date in the format; empty when none has its strict form
 };
 
 // A chosen column: its 0-based index in the record, how diagnostics name
@@ -105,7 +107,7 @@ class CsvChecker {
     temprix_format shared;
     temprix_format_current(&shared);
     for (const std::string &pattern : o.column_patterns) {
-      ColumnFormat f{shared, {}};
+      ColumnFormat f{pattern.empty(), shared, {}};
       if (!pattern.empty() &&
           temprix_format_init(&f.format, pattern.c_str(), nullptr, temprix_year_window()) != 0)
         throw Failure{"--column: the pattern " + pattern + " names no date"};
@@ -309,7 +311,7 @@ class CsvChecker {
     bool bad = false;  // a chosen value names no date: report_values
     if (o_.quiet) {
       for (std::size_t j = 0; j < columns_.size(); ++j)
-        bad |= convert(record.span[j], columns_[j].format->format) == 0;
+        bad |= convert(record.span[j], *columns_[j].format) == 0;
     } else {
       // Room for the record and each replacement, quoted, every quote
       // doubled, and for the last copy_piece's overshoot.
@@ -324,7 +326,7 @@ class CsvChecker {
         const char *cursor = record.begin;
         for (std::size_t j = 0; j < columns_.size(); ++j) {
           const CsvSpan &span = record.span[j];
-          const temprix_format &format = columns_[j].format->format;
+          const ColumnFormat &format = *columns_[j].format;
           const std::int32_t n = convert(span, format);
           bad |= n == 0;
           o += copy_piece(o, cursor, span.begin);
@@ -348,7 +350,7 @@ class CsvChecker {
     bool bad = false;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       const CsvSpan &span = record.span[j];
-      const temprix_format &format = columns_[j].format->format;
+      const ColumnFormat &format = *columns_[j].format;
       const std::int32_t n = convert(span, format);
       bad |= n == 0;
       copy(cursor, span.begin);
@@ -366,12 +368,14 @@ class CsvChecker {
     bool malformed;
   };
   Reading read_value(const char *text, std::size_t length,
-                     const temprix_format &format) const noexcept {
-    if (!o_.strict) return {temprix_tojul_with(&format, text), false};
+                     const ColumnFormat &format) const noexcept {
+    if (!o_.strict)
+      return {format.shared ? TOJUL(text) : temprix_tojul_with(&format.format, text), false};
     // A NUL byte would hide the rest of the value from the library.
     if (std::memchr(text, '\0', length) != nullptr) return {0, true};
     int reason = TEMPRIX_STRICT_NOT_A_DATE;
-    const std::int32_t n = temprix_tojul_strict_with(&format, text, &reason);
+    const std::int32_t n = format.shared ? temprix_tojul_strict_reason(text, &reason)
+                                         : temprix_tojul_strict_with(&format.format, text, &reason);
     return {n, reason == TEMPRIX_STRICT_MALFORMED};
   }
 
@@ -388,7 +392,7 @@ class CsvChecker {
   // after it (a delimiter, a line end or the reader's sentinel, in the
   // reader's writable buffer) is a NUL for the call and then put back.
   // Inline, as on_record: the per-record path is one function.
-  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span, const temprix_format &format) {
+  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span, const ColumnFormat &format) {
     std::int32_t n;
     if (!span.quoted) {
       char *text = const_cast<char *>(span.begin);
@@ -409,7 +413,7 @@ class CsvChecker {
   [[gnu::noinline]] void report_values(const CsvRecord &record) {
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       value_of(record.span[j]);
-      const Reading r = read_value(value_.c_str(), value_.size(), columns_[j].format->format);
+      const Reading r = read_value(value_.c_str(), value_.size(), *columns_[j].format);
       if (r.n == 0) report_date(value_.data(), value_.size(), record.line, columns_[j], r.malformed);
     }
   }
@@ -418,14 +422,15 @@ class CsvChecker {
   // its length: quoted if the field was, or if the text holds the
   // delimiter, a quote or a line break (a pattern may; a day number or an
   // ISO date only under a delimiter of digits, '-' or '+').
-  std::size_t put_field(char *o, bool was_quoted, std::int32_t n, const temprix_format &format) {
+  std::size_t put_field(char *o, bool was_quoted, std::int32_t n, const ColumnFormat &format) {
+    const temprix_format *const text_format = format.shared ? nullptr : &format.format;
     if (!was_quoted) {
-      const std::size_t k = results_.put_result(o, n, &format);
+      const std::size_t k = results_.put_result(o, n, text_format);
       if (!may_need_quotes_ || !needs_quotes(o, k)) [[likely]]
         return k;
     }
     char text[ResultWriter::kRoom];
-    const std::size_t k = results_.put_result(text, n, &format);
+    const std::size_t k = results_.put_result(text, n, text_format);
     std::size_t m = 0;
     o[m++] = '"';
     for (std::size_t i = 0; i < k; ++i) {

@@ -7,6 +7,8 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <temprix.h>
+
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
@@ -84,6 +86,16 @@ class SettingsReader {
  private:
   std::shared_lock<std::shared_mutex> lock_;
 };
+
+// The format of one vectorised call (call_format.cpp): `pattern` None and
+// `year_window` None give a snapshot of the shared settings, taken once;
+// a pattern (str or bytes, the library's letters, its separator derived)
+// is built by temprix_format_init with the window, 0 (the 1900 window) when
+// `year_window` is None; a window alone gives the shared pattern with that
+// window.  Raises ValueError (pattern names no date, window outside 1500
+// to 9900) or TypeError and returns false.
+bool call_format(const char *function, PyObject *pattern, PyObject *year_window,
+                 temprix_format &f);
 
 // A method table entry of the fast-call convention.
 #define TEMPRIX_PY_FAST(name, function, doc)                                      \

@@ -53,6 +53,12 @@ bool within(const char *text, std::size_t max, const char *function, const char 
   return false;
 }
 
+// set_short_date(pattern, separator): the profile keys sShortDate and sDate,
+// after checking that together they name a date by temprix_format_init, the
+// library's one definition.  None for the pattern is the default
+// "MM/dd/yy" (the key removed); None for the separator is the one the
+// pattern uses (its first character that is not M, d or y), stored as
+// sDate, or the default "/" (the key removed) when the pattern is None too.
 PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
                             PyObject *kwnames) {
   static const char *const names[] = {"pattern", "separator"};
@@ -65,6 +71,33 @@ PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
               "a pattern has at most 11 characters") ||
       !within(separator, kSeparatorMax, "set_short_date", "separator",
               "the separator is one character (or none)")) {
+    return nullptr;
+  }
+  char derived[2] = "";
+  if (separator == nullptr && pattern != nullptr) {
+    const char *p = pattern;
+    while (*p == 'M' || *p == 'd' || *p == 'y') ++p;
+    derived[0] = *p;  // NUL when the pattern has no separator: refused below
+    separator = derived;
+  }
+  temprix_format checked;
+  if (temprix_format_init(&checked, pattern != nullptr ? pattern : "MM/dd/yy",
+                          separator != nullptr ? separator : "/", 0) != 0) {
+    // The separator as checked: the one given, or the one derived.
+    PyObject *shown = slots[1];
+    if (separator == derived) {
+      shown = PyUnicode_DecodeLatin1(derived, static_cast<Py_ssize_t>(std::strlen(derived)), nullptr);
+    } else {
+      Py_INCREF(shown);
+    }
+    if (shown == nullptr) return nullptr;
+    PyErr_Format(PyExc_ValueError,
+                 "set_short_date(): pattern %R with separator %R names no date: a pattern is "
+                 "three fields, M or MM (month), d or dd (day), yy or yyyy (year), in the "
+                 "order M-d-y, d-M-y or y-M-d, joined by the separator (\"dd.MM.yyyy\" and "
+                 "\".\"); settings unchanged",
+                 slots[0], shown);
+    Py_DECREF(shown);
     return nullptr;
   }
   change_settings([&] {

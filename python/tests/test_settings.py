@@ -22,7 +22,10 @@ def test_set_short_date_and_back():
 
 
 def test_a_latin1_separator_round_trips():
-    temprix.set_short_date("dd\u00b7MM\u00b7yyyy", "\u00b7")
+    # A profile may hold one; set_short_date takes ASCII punctuation only.
+    with pytest.raises(ValueError, match="names no date"):
+        temprix.set_short_date("dd\u00b7MM\u00b7yyyy", "\u00b7")
+    temprix._native._set_profile("dd\u00b7MM\u00b7yyyy", "\u00b7")
     assert temprix.todate(150186) == "25\u00b712\u00b71993"
     assert temprix.tojul_strict("25\u00b712\u00b71993") == 150186
     assert temprix.tojul_strict(b"25\xb712\xb71993") == 150186

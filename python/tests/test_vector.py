@@ -66,7 +66,7 @@ def latin1(texts):
 
 def apply(settings):
     pattern, separator, century = settings
-    temprix.set_short_date(pattern, separator)
+    temprix._native._set_profile(pattern, separator)     # a profile may hold a latin-1 one
     temprix.set_base_century(century)
 
 
@@ -186,6 +186,7 @@ def test_series_keep_index_and_name():
     assert list(out.index) == [10, 20, 30] and list(out) == [150186, 0, 0]
     back = temprix.format(out)
     assert list(back.index) == [10, 20, 30] and list(back) == ["12/25/93", "10/15/82", "10/15/82"]
+    assert back.name == "born"
 
 
 @pytest.mark.parametrize("settings", SETTINGS)
@@ -195,9 +196,11 @@ def test_format_equals_todate(settings):
     days = np.concatenate([rng.integers(-5, temprix.LAST_DAY + 5, 20_000),
                            [0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1, -2**31]])
     expected = [temprix.todate(int(d)) for d in days]
+    # A day outside 0 to LAST_DAY gives na: None by default, '' as todate.
+    missing = [t if 0 <= d <= temprix.LAST_DAY else None for d, t in zip(days, expected)]
     for values in (days, days.astype(np.int32), list(days), pd.Series(days)):
-        got = temprix.format(values)
-        assert list(got) == expected
+        assert list(temprix.format(values, na="")) == expected
+        assert list(temprix.format(values)) == missing
     assert temprix.format(days.reshape(2, -1)).shape == (2, days.size // 2)
 
 
@@ -206,8 +209,10 @@ def test_format_argument_checks():
         temprix.format(np.array([2**31], dtype=np.int64))
     with pytest.raises(OverflowError):
         temprix.format(np.array([2**63], dtype=np.uint64))
+    with pytest.raises(TypeError, match="must be whole numbers"):
+        temprix.format([1.0, 2.5])
     with pytest.raises(TypeError, match="must be integers"):
-        temprix.format([1.0, 2.0])
+        temprix.format([True])
     with pytest.raises(TypeError, match="must be integers"):
         temprix.format(["150186"])
     for dtype in (np.int16, np.uint16, np.uint32, np.int8):

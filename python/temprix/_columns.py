@@ -470,7 +470,7 @@ def to_datetime64(days):
     --------
     >>> import temprix
     >>> temprix.to_datetime64([150186, 0, 11390164])
-    array(['1993-12-25',        'NaT', '32767-12-31'], dtype='datetime64[D]')
+    array([ '1993-12-25',         'NaT', '32767-12-31'], dtype='datetime64[D]')
     """
     array, mask = _day_array(days, "to_datetime64")
     d = array.astype(_np.int64)

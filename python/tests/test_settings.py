@@ -104,3 +104,33 @@ def test_base_century_returns_the_previous_one():
     with pytest.raises(TypeError, match="'century' must be an integer"):
         temprix.set_base_century("20")
     assert temprix.set_base_century(19) == 15
+
+
+@pytest.mark.parametrize("pattern, separator, shown", [
+    # (pattern, separator): each names no date, by temprix_format_init's rule
+    ("", "/", "'/'"),
+    ("hello", ".", "'.'"),
+    ("MM/dd/yy", ".", "'.'"),            # the pattern does not use the separator
+    (None, ".", "'.'"),                   # nor does the default MM/dd/yy
+    ("yyyyMMdd", None, "''"),             # no separator to derive
+    ("MMM/dd/yy", None, "'/'"),
+    ("dd.MM.yyyy", "", "''"),
+])
+def test_a_pattern_that_names_no_date_is_refused(pattern, separator, shown):
+    temprix.set_short_date("yyyy-MM-dd", "-")
+    with pytest.raises(ValueError, match=rf"with separator {shown} names no date.*settings "
+                                         r"unchanged"):
+        temprix.set_short_date(pattern, separator)
+    assert temprix.todate(150186) == "1993-12-25"
+
+
+@pytest.mark.parametrize("pattern, printed", [
+    ("dd.MM.yyyy", "25.12.1993"),
+    ("yyyy-MM-dd", "1993-12-25"),
+    ("M/d/yy", "12/25/93"),
+    ("d M yyyy", "25 12 1993"),
+])
+def test_a_separator_not_given_is_the_patterns_own(pattern, printed):
+    temprix.set_short_date(pattern, None)
+    assert temprix.todate(150186) == printed
+    assert temprix.tojul_strict(printed) == 150186

@@ -412,6 +412,52 @@ PyObject *parse_values(PyObject *values, bool strict, const Sentinels &sentinels
   return result;
 }
 
+// The str of each day number printed in one _format call, so that a day
+// met again shares the str made the first time (a str is immutable): days
+// in real columns repeat, and making a str costs several times more than
+// printing the date.  Direct-mapped by the day's low bits, so any 65,536
+// consecutive days (179 years) have a slot each; sized to the call (a
+// power of two, at most 65,536 slots) and allocated per call.
+class TextCache {
+ public:
+  explicit TextCache(std::size_t count) {
+    while (slots_ < count && slots_ < kMaxSlots) slots_ *= 2;
+    entries_ = static_cast<Entry *>(PyMem_Calloc(slots_, sizeof(Entry)));
+  }
+  ~TextCache() {
+    if (entries_ == nullptr) return;
+    for (std::size_t i = 0; i < slots_; ++i) Py_XDECREF(entries_[i].text);
+    PyMem_Free(entries_);
+  }
+  TextCache(const TextCache &) = delete;
+  TextCache &operator=(const TextCache &) = delete;
+
+  bool ok() const { return entries_ != nullptr; }
+
+  // A new reference to the str of `day` (whose printed text is the `length`
+  // bytes at `printed`), or nullptr with the error set.
+  PyObject *text(std::int32_t day, const char *printed, std::int32_t length) {
+    Entry &e = entries_[static_cast<std::uint32_t>(day) & (slots_ - 1)];
+    if (e.text == nullptr || e.day != day) {
+      PyObject *made = PyUnicode_DecodeLatin1(printed, length, nullptr);
+      if (made == nullptr) return nullptr;
+      Py_XSETREF(e.text, made);
+      e.day = day;
+    }
+    Py_INCREF(e.text);
+    return e.text;
+  }
+
+ private:
+  static constexpr std::size_t kMaxSlots = 65536;
+  struct Entry {
+    PyObject *text;
+    std::int32_t day;
+  };
+  std::size_t slots_ = 16;
+  Entry *entries_ = nullptr;
+};
+
 // _format(days, mask, format, year_window, na) -> numpy.ndarray[object] of
 // days' shape, for a C-contiguous int32 array: block by block through the
 // column printer into a stack buffer.  A day outside [0, TEMPRIX_LAST_DAY],
@@ -444,6 +490,11 @@ PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObjec
   if (!call_format("format", slots[2], slots[3], f)) return nullptr;
   PyObject *result = PyArray_SimpleNew(PyArray_NDIM(days), PyArray_DIMS(days), NPY_OBJECT);
   if (result == nullptr) return nullptr;
+  TextCache cache(count);
+  if (!cache.ok()) {
+    Py_DECREF(result);
+    return PyErr_NoMemory();
+  }
   auto **items = static_cast<PyObject **>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
   const auto *day = static_cast<const std::int32_t *>(PyArray_DATA(days));
   // numpy starts an object array with NULL slots (or None): each is replaced.
@@ -460,7 +511,7 @@ PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObjec
         Py_INCREF(na);
         text = na;
       } else {
-        text = PyUnicode_DecodeLatin1(data + offsets[i], offsets[i + 1] - offsets[i], nullptr);
+        text = cache.text(d, data + offsets[i], offsets[i + 1] - offsets[i]);
         if (text == nullptr) {
           Py_DECREF(result);
           return nullptr;

@@ -193,8 +193,12 @@ def test_series_keep_index_and_name():
 def test_format_equals_todate(settings):
     apply(settings)
     rng = np.random.default_rng(7)
+    # format shares the str of a day met again: days repeat, and days that
+    # share a slot of its cache (65,536 apart) alternate.
     days = np.concatenate([rng.integers(-5, temprix.LAST_DAY + 5, 20_000),
-                           [0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1, -2**31]])
+                           [0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1, -2**31],
+                           rng.integers(150_000, 150_050, 2000),
+                           [150186, 150186 + 65536, 150186 - 65536] * 50])
     expected = [temprix.todate(int(d)) for d in days]
     # A day outside 0 to LAST_DAY gives na: None by default, '' as todate.
     missing = [t if 0 <= d <= temprix.LAST_DAY else None for d, t in zip(days, expected)]

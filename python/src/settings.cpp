@@ -64,7 +64,7 @@ PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
   static const char *const names[] = {"pattern", "separator"};
   PyObject *slots[2];
   const char *pattern = nullptr, *separator = nullptr;
-  if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots) ||
+  if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots, 1) ||
       !setting_text(slots[0], "set_short_date", "pattern", true, pattern) ||
       !setting_text(slots[1], "set_short_date", "separator", true, separator) ||
       !within(pattern, kPatternMax, "set_short_date", "pattern",
@@ -243,8 +243,11 @@ PyObject *py_reload(PyObject *, PyObject *) {
 
 PyMethodDef settings_methods[] = {
     TEMPRIX_PY_FAST("set_short_date", py_set_short_date,
-                    "set_short_date(pattern, separator)\n\nSets the profile's sShortDate and "
-                    "sDate (None removes a key: the default) and reloads the format."),
+                    "set_short_date(pattern, separator=None)\n\nSets the profile's sShortDate "
+                    "and sDate and reloads the format.  A separator of None is the one the "
+                    "pattern uses; a pattern of None is the default MM/dd/yy (and then a "
+                    "separator of None the default /).  ValueError, nothing changed, for a "
+                    "pattern that names no date with its separator."),
     TEMPRIX_PY_FAST("_set_profile", py_set_profile,
                     "_set_profile(pattern, separator)\n\nThe profile keys as given, unchecked."),
     TEMPRIX_PY_FAST("_load_profile", py_load_profile,

@@ -3,8 +3,12 @@
 Date text in the user's short-date format ("12/25/93" under the default
 "MM/dd/yy") becomes a day number, 0 = Friday 15 October 1582, and back.
 The scalar functions are the library's C functions one for one; parse(),
-format(), to_datetime64() and from_datetime64() do the same over numpy
-arrays and pandas Series, in C++ with the GIL released.
+to_datetime(), format(), to_datetime64() and from_datetime64() do the same
+over numpy arrays, pandas Series, Index and Categorical, in C++ with the GIL
+released, each under one format for the whole call: its own (format=,
+year_window=), which reads and changes no shared setting, or one snapshot
+of the shared settings.  Where pandas is installed, importing temprix
+registers the Series.temprix accessor (and so imports pandas).
 
 Text: a str is read as latin-1 (code points 0 to 255 are the bytes the
 library reads, so a str and its .encode("latin-1") give the same result); a
@@ -12,9 +16,9 @@ str holding a code point above 255 names no date (0).  bytes are read as
 they are.  Text ends at its first NUL, as in C.
 
 Settings (set_short_date, load_profile, clear_profile, use_locale,
-set_base_century, set_year_window, reload) are process-wide, as in C: they change the
-results of every thread of this process, and of no other process (on a
-Dask cluster, set them in every worker).
+set_base_century, set_year_window, reload) are process-wide, as in C: they
+change the results of every thread of this process, and of no other process
+(on a Dask cluster, set them in every worker, or pass format= instead).
 """
 
 import errno as _errno

@@ -224,9 +224,10 @@ void read_block(const temprix_format &f, bool strict, const Sentinels &s, Object
 // of the block (a legacy str made ready); without it, the block is read;
 // with it again, elements of other types are looked at and every reference
 // dropped.  `items` is re-read for each block (a list may have been
-// resized meanwhile): RuntimeError if the container changed size.  Raises
+// resized meanwhile): RuntimeError if the container's size is no longer
+// `count`, the size of out (and of missing).  Raises
 // TypeError naming the first element of another type.
-bool parse_objects(const temprix_format &f, PyObject *container, bool strict,
+bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
                    const Sentinels &s, std::int32_t *out, std::uint8_t *missing) {
   const bool is_array = PyArray_Check(container);
   auto items_of = [&]() -> PyObject *const * {
@@ -239,7 +240,6 @@ bool parse_objects(const temprix_format &f, PyObject *container, bool strict,
                           PyArray_SIZE(reinterpret_cast<PyArrayObject *>(container)))
                     : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
   };
-  const std::size_t count = size_of();
   if (count == 0) return true;
   auto *block = static_cast<ObjectBlock *>(PyMem_Malloc(sizeof(ObjectBlock)));
   if (block == nullptr) {
@@ -353,7 +353,9 @@ PyObject *parse_values(PyObject *values, bool strict, const Sentinels &sentinels
       auto *missing = missing_array == nullptr ? nullptr
                                                : static_cast<std::uint8_t *>(PyArray_DATA(
                                                      reinterpret_cast<PyArrayObject *>(missing_array)));
-      ok = parse_objects(f, reinterpret_cast<PyObject *>(array), strict, sentinels, out, missing);
+      ok = parse_objects(f, reinterpret_cast<PyObject *>(array),
+                         static_cast<std::size_t>(PyArray_SIZE(array)), strict, sentinels, out,
+                         missing);
     } else if (ok) {
       // A record wider than the stack block gets a block of its own.
       const std::size_t width = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
@@ -401,7 +403,8 @@ PyObject *parse_values(PyObject *values, bool strict, const Sentinels &sentinels
                         ? nullptr
                         : static_cast<std::uint8_t *>(
                               PyArray_DATA(reinterpret_cast<PyArrayObject *>(missing_array)));
-    ok = parse_objects(f, sequence, strict, sentinels, out, missing);
+    ok = parse_objects(f, sequence, static_cast<std::size_t>(count), strict, sentinels, out,
+                       missing);
   }
   Py_DECREF(sequence);
   if (!ok) {

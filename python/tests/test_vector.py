@@ -280,30 +280,47 @@ def test_one_state_of_the_settings_per_call(form):
     assert seen == wanted
 
 
-def test_a_list_changed_by_another_thread():
-    # parse lets other threads run between blocks; a list resized meanwhile
-    # gives RuntimeError, a list whose elements change gives some mix of old
-    # and new elements' results, and nothing is read from freed memory.
-    shared = ["12/25/93"] * 100_000
+@pytest.mark.parametrize("container", ["list", "object array"])
+def test_a_container_changed_by_another_thread(container):
+    # parse reads the texts with the GIL released, holding a reference to
+    # each element of a block: elements replaced meanwhile (and freed by the
+    # container) give some mix of old and new elements' results, never a
+    # read of freed memory; a list resized meanwhile gives RuntimeError.
+    # Runs for a second, and on until it has seen a result (and, for the
+    # list, the error); a hard deadline of 60 s fails it.
+    n = 100_000
+    shared = ["12/25/93"] * n if container == "list" else np.array(["12/25/93"] * n, dtype=object)
     stop = threading.Event()
 
     def mutate():
+        i = 0
         while not stop.is_set():
-            shared.append("1/1/2000")
-            shared[len(shared) // 2] = "x" * 50
-            shared.pop()
+            i += 1
+            shared[(i * 7919) % n] = f"1/{i % 28 + 1}/2000"     # a new str each time
+            shared[(i * 104729) % n] = "12/25/93"
+            if container == "list":
+                shared.append("1/1/2000")
+                shared.pop()
 
+    allowed = {0, 150186} | {temprix.day_number(1, d, 2000) for d in range(1, 29)}
+    seen = set()
     mutator = threading.Thread(target=mutate)
     mutator.start()
     try:
-        for _ in range(40):
+        start = time.monotonic()
+        wanted = {"result", "error"} if container == "list" else {"result"}
+        while time.monotonic() - start < 1.0 or (not wanted <= seen and
+                                                 time.monotonic() - start < 60):
             try:
                 got = temprix.parse(shared)
             except RuntimeError as error:
-                assert "changed size" in str(error)
+                assert container == "list" and "changed size" in str(error)
+                seen.add("error")
             else:
-                assert len(got) in (100_000, 100_001)
-                assert set(np.unique(got).tolist()) <= {0, 150186, 152384}
+                assert len(got) in (n, n + 1)
+                assert set(np.unique(got).tolist()) <= allowed
+                seen.add("result")
     finally:
         stop.set()
         mutator.join()
+    assert wanted <= seen

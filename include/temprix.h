@@ -384,6 +384,124 @@ TEMPRIX_API int16_t temprix_year_window(void);
 TEMPRIX_API int16_t temprix_todate_as(char *buffer, int32_t day_number,
                                       const char *pattern, const char *separator);
 
+/* ---- Per-call formats ----------------------------------------------------- */
+/* A date format as a value the caller holds: field order, widths,
+ * separator and two-digit-year window, built and checked once by
+ * temprix_format_init (or taken from the shared settings by
+ * temprix_format_current).  The _with forms below read it instead of the
+ * shared settings: they never read or write the shared settings, so calls
+ * under different formats may run at once on any threads, and a format
+ * may be shared by threads that only read it.
+ *
+ * Fixed size, plain bytes: copy it with = or memcpy, keep it on the stack
+ * or in any structure; nothing is allocated, nothing needs freeing.  Its
+ * contents are opaque and may change between releases (its size will
+ * not).  A format that temprix_format_init refused, and a NULL format,
+ * make every _with form give its failure value; a format neither
+ * function wrote is the caller's error, as an uninitialised pointer is.
+ *
+ *   temprix_format f;
+ *   temprix_format_init(&f, "dd.MM.yyyy", NULL, 0)   == 0
+ *   temprix_tojul_with(&f, "25.12.1993")             == 150186
+ *   temprix_todate_with(&f, buf, 150186)             == 10   buf = "25.12.1993"
+ *   temprix_format_init(&f, "yy-MM-dd", NULL, 1950)  == 0
+ *   temprix_tojul_with(&f, "49-12-25")               == 170640  (2049) */
+typedef struct temprix_format {
+  uint64_t opaque_[8];
+} temprix_format;
+
+/* Builds a format from a short-date pattern.  Returns 0; or -1, with f
+ * left unusable (every _with form then fails), when the pattern names no
+ * date, the separator is bad, or the window is refused:
+ *   - the pattern names a date when it is exactly three fields joined by
+ *     one separator character, each field one letter repeated: M or MM
+ *     (month), d or dd (day), yy or yyyy (year), in the order M-d-y,
+ *     d-M-y or y-M-d ("MM/dd/yy", "d.M.yyyy", "yyyy-MM-dd").  Anything
+ *     else names no date: NULL, "", no separator ("yyyyMMdd"), two
+ *     different separators ("dd.MM/yyyy"), a leading, trailing or doubled
+ *     separator, other letters or widths ("MMM/dd/yy", "dd.MM.y",
+ *     "dd.MM.yyy", "mm/dd/yy", "hh:mm"), a field twice, or another order
+ *     ("yyyy-dd-MM").
+ *   - separator NULL: the one the pattern uses, its first character that
+ *     is not M, d or y.  Otherwise exactly one character, which the
+ *     pattern must use.  Either way it must be a space or an ASCII
+ *     punctuation character (printable, neither a letter nor a digit).
+ *   - first_year: the two-digit-year window [first_year, first_year + 99],
+ *     as temprix_set_year_window takes it, [1500, 9900]; 0 is the 1900
+ *     window (1900 to 1999).
+ * This is the library's one definition of a pattern that names a date:
+ * the tool and the bindings validate the patterns users give them by
+ * calling it.  (The shared settings keep their own rule: any profile
+ * pattern gives some output format, see INITDATE.)  A format made here
+ * reads and prints exactly as the shared settings do after the profile's
+ * sShortDate = pattern, sDate = the separator, INITDATE and
+ * temprix_set_year_window(first_year).
+ *   temprix_format_init(&f, "MM/dd/yy", NULL, 0)     == 0
+ *   temprix_format_init(&f, "dd.MM.yyyy", "/", 0)    == -1  (the pattern has no "/")
+ *   temprix_format_init(&f, "MMM dd yyyy", NULL, 0)  == -1  (a three-letter month)
+ *   temprix_format_init(&f, "MM/dd/yy", NULL, 1499)  == -1  (window refused)
+ * A NULL f returns -1. */
+TEMPRIX_API int temprix_format_init(temprix_format *f, const char *pattern,
+                                    const char *separator, int16_t first_year);
+
+/* Stores the shared settings as they are now (loading them first, as the
+ * first text operation does) with the current two-digit-year window, so
+ * that, until INITDATE, SETBASEYEAR or temprix_set_year_window changes
+ * them, TOJUL(t) == temprix_tojul_with(&f, t), TODATE and
+ * temprix_todate_with agree, and so on for every _with form.  Any profile
+ * pattern is taken as the shared settings have it, even one that
+ * temprix_format_init refuses.  A NULL f does nothing. */
+TEMPRIX_API void temprix_format_current(temprix_format *f);
+
+/* TOJUL, temprix_tojul_strict_reason, TODATE and LASTDAYOFMONTH under the
+ * format f; the same results and failure values (0, 0 and reason
+ * TEMPRIX_STRICT_MALFORMED, the empty text and 0, 0 with the buffer
+ * untouched).  A NULL or unusable f gives those failure values too;
+ * reason may be NULL.
+ *   temprix_format_init(&f, "d/M/yyyy", NULL, 0);
+ *   temprix_tojul_with(&f, "25/12/93")                 == 150186
+ *   temprix_tojul_strict_with(&f, "25-12-93", &r)      == 0   r == TEMPRIX_STRICT_MALFORMED
+ *   temprix_todate_with(&f, buf, 152384)               == 8   buf = "1/1/2000"
+ *   strcpy(buf, "1/2/2000");
+ *   temprix_lastdayofmonth_with(&f, buf)               == 152443   buf = "29/2/2000" */
+TEMPRIX_API int32_t temprix_tojul_with(const temprix_format *f, const char *text);
+TEMPRIX_API int32_t temprix_tojul_strict_with(const temprix_format *f, const char *text,
+                                              int *reason);
+TEMPRIX_API int16_t temprix_todate_with(const temprix_format *f, char *buffer,
+                                        int32_t day_number);
+TEMPRIX_API int32_t temprix_lastdayofmonth_with(const temprix_format *f, char *text);
+
+/* The column functions under the format f, with the same arguments after
+ * it, the same layouts, bounds and results, and the same vector paths.
+ * A NULL or unusable f makes every element a failure: the readers write
+ * 0 to each out[i] (and TEMPRIX_STRICT_MALFORMED to each reasons[i]) and
+ * return count; temprix_todate_column_with writes offsets[0] .. offsets[count]
+ * = 0 (unless offsets is NULL) and returns 0.
+ *   temprix_format_init(&f, "dd.MM.yyyy", NULL, 0);
+ *   temprix_tojul_fixed_with(&f, "25.12.199326.12.1993", 10, 2, out) == 0
+ *                                                      out = {150186, 150187}  */
+TEMPRIX_API size_t temprix_tojul_array_with(const temprix_format *f, const char *const *texts,
+                                            size_t count, int32_t *out);
+TEMPRIX_API size_t temprix_tojul_column_with(const temprix_format *f, const char *data,
+                                             const int32_t *offsets, size_t count,
+                                             int32_t *out);
+TEMPRIX_API size_t temprix_tojul_fixed_with(const temprix_format *f, const char *data,
+                                            size_t width, size_t count, int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_array_with(const temprix_format *f,
+                                                   const char *const *texts, size_t count,
+                                                   int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_column_with(const temprix_format *f, const char *data,
+                                                    const int32_t *offsets, size_t count,
+                                                    int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_fixed_with(const temprix_format *f, const char *data,
+                                                   size_t width, size_t count, int32_t *out);
+TEMPRIX_API size_t temprix_tojul_strict_column_reason_with(const temprix_format *f,
+                                                           const char *data,
+                                                           const int32_t *offsets, size_t count,
+                                                           int32_t *out, uint8_t *reasons);
+TEMPRIX_API size_t temprix_todate_column_with(const temprix_format *f, const int32_t *days,
+                                              size_t count, char *data, int32_t *offsets);
+
 #endif /* !_WIN32 */
 
 #ifdef __cplusplus

@@ -18,6 +18,8 @@
 //   temprix::parse_date_strict("12/25/93x")  == std::nullopt  (Linux only)
 //   temprix::set_year_window(1950)           == true          (Linux only)
 //   temprix::format_date_as(150186, "dd.MM.yyyy", ".") == "25.12.1993"  (Linux only)
+//   temprix::date_format::from_pattern("dd.MM.yyyy")->parse("25.12.1993") == 150186
+//                                                                       (Linux only)
 //   (results with the default settings "MM/dd/yy" and "/")
 #ifndef TEMPRIX_HPP
 #define TEMPRIX_HPP
@@ -200,6 +202,74 @@ inline std::int16_t year_window() noexcept { return temprix_year_window(); }
   temprix_todate_as(buffer, day_number, pattern_text, separator_text);
   return std::string(buffer);
 }
+
+// A date format held as a value (temprix_format): parses and prints under
+// its own pattern, separator and two-digit-year window, never reading or
+// changing the shared settings, so it may be used from any thread.  Fixed
+// size, copyable, no allocation.  Not in the Windows DLL.
+//   auto f = temprix::date_format::from_pattern("dd.MM.yyyy");
+//   f->parse("25.12.1993") == 150186      f->format(150186) == "25.12.1993"
+class date_format {
+ public:
+  // The format of a pattern that names a date (temprix_format_init: the
+  // rule is in temprix.h); std::nullopt for any other pattern, a bad
+  // separator or a window outside [1500, 9900] (0: the 1900 window).  No
+  // pattern of more than 10 characters names a date; a NUL inside a view
+  // ends it, as in C.
+  [[nodiscard]] static std::optional<date_format> from_pattern(
+      std::string_view pattern, std::optional<char> separator = std::nullopt,
+      std::int16_t first_year = 0) noexcept {
+    pattern = pattern.substr(0, pattern.find('\0'));
+    constexpr std::size_t kLongest = 10;  // "yyyy-MM-dd"
+    if (pattern.size() > kLongest) return std::nullopt;
+    char pattern_text[kLongest + 1] = {};
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern_text[i] = pattern[i];
+    const char separator_text[2] = {separator.value_or('\0'), '\0'};
+    date_format f;
+    if (temprix_format_init(&f.format_, pattern_text, separator ? separator_text : nullptr,
+                            first_year) != 0)
+      return std::nullopt;
+    return f;
+  }
+
+  // The shared settings and window as they are now (temprix_format_current).
+  [[nodiscard]] static date_format current() noexcept {
+    date_format f;
+    temprix_format_current(&f.format_);
+    return f;
+  }
+
+  // parse_date, parse_date_strict and format_date under this format.
+  [[nodiscard]] std::optional<day_t> parse(std::string_view text) const noexcept {
+    char buffer[date_text_buffer_size];
+    detail::copy_date_text(text, buffer);
+    const day_t n = temprix_tojul_with(&format_, buffer);
+    if (n == 0) return std::nullopt;
+    return n;
+  }
+  [[nodiscard]] std::optional<day_t> parse_strict(std::string_view text) const noexcept {
+    text = text.substr(0, text.find('\0'));
+    if (text.size() > strict_date_text_max) return std::nullopt;  // malformed
+    char buffer[strict_date_text_max + 1];
+    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = text[i];
+    buffer[text.size()] = '\0';
+    const day_t n = temprix_tojul_strict_with(&format_, buffer, nullptr);
+    if (n == 0) return std::nullopt;
+    return n;
+  }
+  [[nodiscard]] std::string format(day_t day_number) const {
+    char buffer[TEMPRIX_DATE_TEXT_MAX];
+    temprix_todate_with(&format_, buffer, day_number);
+    return std::string(buffer);
+  }
+
+  // The C value, for the _with column functions.
+  [[nodiscard]] const temprix_format &c_format() const noexcept { return format_; }
+
+ private:
+  date_format() noexcept = default;
+  temprix_format format_{};
+};
 #endif
 
 }  // inline namespace cxx_v1

@@ -7,7 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/memcheck
-valgrind="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
+# --fair-sched=yes: valgrind runs one thread at a time, and its default lock
+# may hand the CPU back to the same thread for long stretches, so a writer
+# thread can wait seconds for its turn; the ticket lock takes turns.  The
+# concurrency tests end on a deadline either way (tests/concurrency_test.cpp).
+valgrind="valgrind;--tool=memcheck;--fair-sched=yes;--error-exitcode=99;--leak-check=full"
 valgrind+=";--errors-for-leak-kinds=definite,indirect;--show-leak-kinds=definite,indirect"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$valgrind" >/dev/null

@@ -596,31 +596,39 @@ TEST_F(Columns, StrictReasons) {
 
 void expect_raw_conversions_match();
 
-// temprix_todate_column against TODATE on each day, at every level.  The
+// temprix_todate_column, and temprix_todate_column_with under the same
+// settings as a value, against TODATE on each day, at every level.  The
 // data buffer is exactly the documented count * (TEMPRIX_DATE_TEXT_MAX - 1)
 // bytes, so AddressSanitizer sees any write past it.
 void expect_todate_column_matches(const std::vector<std::int32_t> &days,
                                   const std::string &context) {
   const std::size_t count = days.size();
+  temprix_format current;
+  temprix_format_current(&current);
   for (Level level : available_levels()) {
     ASSERT_TRUE(columns::force_level(level));
-    const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1) + 1]);
-    std::vector<std::int32_t> offsets(count + 1, -7);
-    const std::size_t bytes = temprix_todate_column(days.data(), count, data.get(), offsets.data());
-    ASSERT_EQ(offsets[0], 0);
-    ASSERT_EQ(static_cast<std::size_t>(offsets[count]), bytes);
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < count && differ < 5; ++i) {
-      char want[TEMPRIX_DATE_TEXT_MAX];
-      const int length = TODATE(want, days[i]);
-      ASSERT_LE(offsets[i], offsets[i + 1]);
-      const std::string got(data.get() + offsets[i],
-                            static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
-      if (got != std::string(want, static_cast<std::size_t>(length))) {
-        ++differ;
-        ADD_FAILURE() << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
-                      << ": day " << days[i] << " (element " << i << ") gave \"" << got
-                      << "\", TODATE \"" << want << "\"";
+    for (const bool with : {false, true}) {
+      const std::unique_ptr<char[]> data(new char[count * (TEMPRIX_DATE_TEXT_MAX - 1) + 1]);
+      std::vector<std::int32_t> offsets(count + 1, -7);
+      const std::size_t bytes =
+          with
+              ? temprix_todate_column_with(&current, days.data(), count, data.get(), offsets.data())
+              : temprix_todate_column(days.data(), count, data.get(), offsets.data());
+      ASSERT_EQ(offsets[0], 0);
+      ASSERT_EQ(static_cast<std::size_t>(offsets[count]), bytes);
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < count && differ < 5; ++i) {
+        char want[TEMPRIX_DATE_TEXT_MAX];
+        const int length = TODATE(want, days[i]);
+        ASSERT_LE(offsets[i], offsets[i + 1]);
+        const std::string got(data.get() + offsets[i],
+                              static_cast<std::size_t>(offsets[i + 1] - offsets[i]));
+        if (got != std::string(want, static_cast<std::size_t>(length))) {
+          ++differ;
+          ADD_FAILURE() << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
+                        << (with ? ", _with" : "") << ": day " << days[i] << " (element " << i
+                        << ") gave \"" << got << "\", TODATE \"" << want << "\"";
+        }
       }
     }
   }

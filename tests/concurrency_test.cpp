@@ -52,6 +52,17 @@ struct PartsRow {
 constexpr std::array<PartsRow, 2> kParts = {{{12, 25, 1993}, {2, 10, 2005}}};
 constexpr std::array<temprix_day_t, 3> kDays = {150186, 152443, 1};
 
+// The concurrent tests below end on a deadline, never on a number of rounds
+// that assumes the scheduler interleaves the threads: a reader goes on until
+// it has itself seen two settings in force (and done some work of its own),
+// or until this much time has passed.  Under valgrind, one thread runs at a
+// time and a loaded machine may leave the writer waiting for seconds, so
+// the bound is generous; it only turns a run that never crossed a change
+// into a failure instead of a hang.  What the tests assert is what
+// scheduling cannot excuse: no result of a mix of settings, ever, and each
+// reader crossed at least one change.
+constexpr auto kPatience = std::chrono::seconds(60);
+
 void apply(const Format &f) {
   temprix_profile_set("intl", "sShortDate", f.pattern);
   temprix_profile_set("intl", "sDate", f.separator);
@@ -138,6 +149,8 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   EXPECT_GE(allowed.tojul[5].size(), 3u);
 
   constexpr int kReaders = 4;
+  // What a reader aims for before it stops; a deadline that cuts it short
+  // is not a failure (on a loaded machine a reader may get little time).
   constexpr long kMinRounds = 3000;      // per reader
   constexpr long kMinSwitches = 300;     // by the writer, while readers run
   std::atomic<long> switches{0};
@@ -156,10 +169,7 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
     auto mismatch = [&](const std::string &what) {
       if (s.mismatches.size() < 5) s.mismatches.push_back(what);
     };
-    // Each reader goes on until it has itself seen two settings in force,
-    // however the threads happen to be scheduled; the deadline only turns
-    // a reader that never sees a switch into a failure instead of a hang.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while ((s.rounds < kMinRounds || switches.load() < kMinSwitches || s.strdate0.size() < 2) &&
            std::chrono::steady_clock::now() < deadline) {
       for (std::size_t i = 0; i < kTexts.size(); ++i) {
@@ -201,12 +211,11 @@ TEST(Concurrency, ReadersSeeOneWholeSettingWhileAnotherThreadSwitches) {
   writer.join();
 
   for (const Seen &s : seen) {
-    EXPECT_GE(s.rounds, kMinRounds);
     for (const std::string &m : s.mismatches) ADD_FAILURE() << "not the result of any setting: " << m;
     // The reader really ran across switches.
-    EXPECT_GE(s.strdate0.size(), 2u);
+    EXPECT_GE(s.strdate0.size(), 2u) << "after " << s.rounds << " rounds and " << switches.load()
+                                     << " switches";
   }
-  EXPECT_GE(switches.load(), kMinSwitches);
 }
 
 // A column call takes the settings once: while another thread switches
@@ -245,6 +254,7 @@ TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
   ASSERT_GE(strict_allowed.size(), 3u);
 
   constexpr int kReaders = 3;
+  // Aims, as in the test above, not requirements.
   constexpr long kMinCalls = 2000;
   constexpr long kMinSwitches = 300;
   std::atomic<long> switches{0};
@@ -267,10 +277,7 @@ TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
         if (out[i] != first[i % kTexts.size()]) return Results{};
       return first;
     };
-    // As in the test above: each reader goes on until it has seen two
-    // settings in force, however the threads are scheduled; the deadline
-    // only turns a reader that never sees a switch into a failure.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while ((s.calls < kMinCalls || switches.load() < kMinSwitches || s.plain_seen.size() < 2) &&
            std::chrono::steady_clock::now() < deadline) {
       temprix_tojul_column(data.data(), offsets.data(), count, out.data());
@@ -298,14 +305,12 @@ TEST(Concurrency, ColumnCallsReadAllElementsUnderOneSetting) {
   });
   for (std::thread &th : threads) th.join();
   writer.join();
-  std::set<Results> all_seen;
   for (const Seen &s : seen) {
-    EXPECT_GE(s.calls, kMinCalls);
     for (const std::string &m : s.mixed) ADD_FAILURE() << m << ": elements read under different settings";
-    all_seen.insert(s.plain_seen.begin(), s.plain_seen.end());
+    // The reader's calls really ran across switches.
+    EXPECT_GE(s.plain_seen.size(), 2u) << "after " << s.calls << " calls and " << switches.load()
+                                       << " switches";
   }
-  // The calls really ran across switches.
-  EXPECT_GE(all_seen.size(), 2u);
 }
 
 // The two-digit-year window is one published value: while one thread moves
@@ -322,20 +327,25 @@ TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
   }
   ASSERT_EQ(allowed.size(), kWindows.size());
 
-  constexpr int kReaders = 3;
-  constexpr long kMinRounds = 20000;  // per reader
-  // A reader goes on until it has seen two windows, so that it surely ran
-  // across a change, up to this many rounds.
-  constexpr long kMaxRounds = 20'000'000;
-  std::atomic<int> readers_done{0};
+  constexpr std::size_t kReaders = 3;
+  constexpr long kMinRounds = 20000;  // per reader: an aim, as above
+  std::atomic<std::size_t> readers_done{0};
   std::latch start(kReaders + 1);
   std::array<std::set<temprix_day_t>, kReaders> seen;
+  std::array<long, kReaders> rounds{};
   std::vector<std::thread> threads;
-  for (std::set<temprix_day_t> &s : seen) {
-    threads.emplace_back([&, out = &s] {
+  for (std::size_t t = 0; t < kReaders; ++t) {
+    threads.emplace_back([&, t] {
+      std::set<temprix_day_t> &out = seen[t];
       start.arrive_and_wait();
-      for (long r = 0; r < kMinRounds || (out->size() < 2 && r < kMaxRounds); ++r)
-        out->insert(TOJUL(text));
+      const auto deadline = std::chrono::steady_clock::now() + kPatience;
+      long r = 0;
+      // The clock is read once every 256 rounds: TOJUL costs far less.
+      while (r < kMinRounds || out.size() < 2) {
+        out.insert(TOJUL(text));
+        if ((++r & 255) == 0 && std::chrono::steady_clock::now() >= deadline) break;
+      }
+      rounds[t] = r;
       readers_done.fetch_add(1);
     });
   }
@@ -350,9 +360,10 @@ TEST(Concurrency, ReadersSeeOneWholeYearWindow) {
   writer.join();
   SETBASEYEAR(19);
 
-  for (const std::set<temprix_day_t> &s : seen) {
-    for (temprix_day_t n : s) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
-    EXPECT_GE(s.size(), 2u) << "a reader ran across window changes";
+  for (std::size_t t = 0; t < kReaders; ++t) {
+    for (temprix_day_t n : seen[t]) EXPECT_EQ(allowed.count(n), 1u) << "not the day of any window: " << n;
+    EXPECT_GE(seen[t].size(), 2u) << "a reader never ran across a window change in " << rounds[t]
+                                  << " rounds";
   }
 }
 

@@ -298,6 +298,34 @@ TEST_F(CxxLayer, FormatDateAsMatchesTheCCall) {
             "25.12.1993");
 }
 
+// date_format against the C calls it makes, on the shared TOJUL table's
+// texts under formats of every order.
+TEST_F(CxxLayer, DateFormatMatchesTheCCalls) {
+  for (const char *pattern : {"MM/dd/yy", "dd.MM.yyyy", "yyyy-MM-dd", "d/M/yy"}) {
+    const auto f = temprix::date_format::from_pattern(pattern, std::nullopt, 1950);
+    ASSERT_TRUE(f.has_value()) << pattern;
+    temprix_format c;
+    ASSERT_EQ(temprix_format_init(&c, pattern, nullptr, 1950), 0);
+    for (const auto &row : temprix_cases::kToJul) {
+      if (row.text == nullptr) continue;
+      const int32_t want = temprix_tojul_with(&c, row.text);
+      EXPECT_EQ(f->parse(row.text).value_or(0), want) << pattern << ", " << row.what;
+      EXPECT_EQ(f->parse_strict(row.text).value_or(0), temprix_tojul_strict_with(&c, row.text, nullptr))
+          << pattern << ", " << row.what;
+    }
+    char buffer[TEMPRIX_DATE_TEXT_MAX];
+    temprix_todate_with(&c, buffer, 150186);
+    EXPECT_EQ(f->format(150186), buffer) << pattern;
+  }
+  EXPECT_EQ(temprix::date_format::from_pattern("MMM/dd/yy"), std::nullopt);
+  EXPECT_EQ(temprix::date_format::from_pattern("dd.MM.yyyy", '/'), std::nullopt);
+  EXPECT_EQ(temprix::date_format::from_pattern("dd.MM.yyyy.........."), std::nullopt);
+  EXPECT_EQ(temprix::date_format::from_pattern(std::string_view("dd.MM.yyyy\0xx", 13))
+                ->parse("25.12.1993"),
+            std::optional<temprix::day_t>(150186));
+  EXPECT_EQ(temprix::date_format::current().format(150186), "12/25/93");
+}
+
 TEST_F(CxxLayer, ReloadDateSettingsPicksUpTheProfileAsInitdateDoes) {
   ASSERT_EQ(TOJUL("25.12.1993"), 0);  // default settings: month first
   temprix_profile_set("intl", "sShortDate", "dd.MM.yyyy");

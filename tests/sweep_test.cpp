@@ -19,7 +19,8 @@ using namespace std::chrono;
 // Walks every day number from 0 to the last date and checks, for each: the
 // parts and the weekday against <chrono>, the round trip through
 // _TOJULIAN, that the parts step by one day from the previous ones, and the
-// round trip through text in a four-digit-year format.  The number of days
+// round trip through text in a four-digit-year format, through the shared
+// settings and through a per-call format.  The number of days
 // visited and the last one reached are asserted so that a wrong bound
 // cannot make the loop silently short.
 class Sweep : public temprix_test::LibraryState {};
@@ -36,8 +37,13 @@ TEST_F(Sweep, EveryDayNumberAgainstChrono) {
     if (mismatches++ == 0) first_failure << "day " << n << ": " << what;
   };
 
+  // The same pattern as a per-call format: its _with forms print and read
+  // every day as the shared settings do.
+  temprix_format format;
+  ASSERT_EQ(temprix_format_init(&format, "MM/dd/yyyy", nullptr, 0), 0);
+
   int16_t prev_m = 0, prev_d = 0, prev_y = 0;
-  char text[TEMPRIX_DATE_TEXT_MAX];
+  char text[TEMPRIX_DATE_TEXT_MAX], text_with[TEMPRIX_DATE_TEXT_MAX];
   for (int32_t n = 0; n <= TEMPRIX_LAST_DAY; ++n) {
     int16_t m, d, y;
     if (_FROMJULIAN(&m, &d, &y, n) != n + 2299161) fail(n, "Julian Day Number");
@@ -65,6 +71,9 @@ TEST_F(Sweep, EveryDayNumberAgainstChrono) {
     const int16_t length = TODATE(text, n);
     if (length != static_cast<int16_t>(std::strlen(text))) fail(n, "TODATE length");
     if (TOJUL(text) != (n == 0 ? 0 : n)) fail(n, "TOJUL(TODATE(n)) != n");
+    if (temprix_todate_with(&format, text_with, n) != length || std::strcmp(text, text_with) != 0)
+      fail(n, "temprix_todate_with differs from TODATE");
+    if (temprix_tojul_with(&format, text) != (n == 0 ? 0 : n)) fail(n, "temprix_tojul_with");
 
     prev_m = m, prev_d = d, prev_y = y;
     last = n;

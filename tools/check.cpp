@@ -21,6 +21,7 @@
 #include "block_io.h"
 #include "cli.h"
 #include "day_number_text.h"
+#include "input.h"
 #include "line_split.h"
 #include "ordered_pipeline.h"
 #include "output_format.h"
@@ -137,6 +138,7 @@ struct Block {
   std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
   int fd = -1;                  // a regular file's, with range > 0
   std::uint64_t input_start = 0, offset = 0;
+  std::uint64_t input_end = 0;  // the file's size when it was opened
   std::size_t range = 0;        // bytes of the file whose lines are this block's
   bool close_after = false;     // the input's last block: its writer closes fd
   std::size_t begin = 0, size = 0;  // whole lines at data[begin, begin + size)
@@ -145,6 +147,7 @@ struct Block {
   const char *name = "";        // the input's name in diagnostics
   std::string message;          // a diagnostic about the input, after the lines
   int read_error = 0;           // a failed read of the range: the input ends here
+  bool shrank = false;          // the file was shorter than input_end: it ends here
 
   // Set by Parser.
   std::uint32_t lines = 0;
@@ -186,21 +189,24 @@ class Inputs {
     b.first_of_input = false;
     b.message.clear();
     b.read_error = 0;
+    b.shrank = false;
     for (;;) {
       if (!open_ && !open_next(b)) return !b.message.empty();
       b.name = name_;
       b.first_of_input = first_;
       first_ = false;
       if (ranged_) {
-        b.fd = fd_;
-        b.input_start = start_;
+        b.fd = in_.fd;
+        b.input_start = in_.start;
+        b.input_end = in_.end;
         b.offset = next_offset_;
-        b.range = static_cast<std::size_t>(std::min<std::uint64_t>(BlockReader::kBlock, end_ - next_offset_));
+        b.range = static_cast<std::size_t>(
+            std::min<std::uint64_t>(BlockReader::kBlock, in_.end - next_offset_));
         next_offset_ += b.range;
-        if (next_offset_ == end_) {
+        if (next_offset_ == in_.end) {
           // Standard input is left at its end, as reading it would leave it.
-          if (is_stdin_) ::lseek(fd_, static_cast<off_t>(end_), SEEK_SET);
-          b.close_after = !is_stdin_;
+          if (in_.is_stdin) ::lseek(in_.fd, static_cast<off_t>(in_.end), SEEK_SET);
+          b.close_after = !in_.is_stdin;
           open_ = false;  // the writer of this block closes the file
         }
         return true;
@@ -225,29 +231,21 @@ class Inputs {
   bool open_next(Block &b) {
     if (next_ == paths_.size()) return false;
     const std::string &path = paths_[next_++];
-    is_stdin_ = path == "-";
-    name_ = is_stdin_ ? "(standard input)" : path.c_str();
-    fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
+    // The block's name outlives the Input: it points into paths_.
+    name_ = path == "-" ? "(standard input)" : path.c_str();
+    if (const int error = open_input(path, in_); error != 0) {
+      b.message = "temprix: " + path + ": " + std::strerror(error) + "\n";
       b.name = name_;
       b.first_of_input = true;
       unreadable_ = true;
       return false;
     }
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-    // A regular file of known size from where it stands (standard input
-    // may stand past its start) to the end it has now; a file of size 0
-    // may still have content (those under /proc), so it is read as a pipe.
-    struct stat st;
-    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
-    ranged_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && here >= 0 && st.st_size > here;
-    if (ranged_) {
-      start_ = next_offset_ = static_cast<std::uint64_t>(here);
-      end_ = static_cast<std::uint64_t>(st.st_size);
-    } else {
-      reader_.emplace(fd_);
-    }
+    // A regular file of known size is read in ranges, by the workers.
+    ranged_ = in_.sized;
+    if (ranged_)
+      next_offset_ = in_.start;
+    else
+      reader_.emplace(in_.fd);
     open_ = first_ = true;
     return true;
   }
@@ -256,15 +254,15 @@ class Inputs {
     if (!open_) return;
     open_ = false;
     reader_.reset();
-    if (!is_stdin_) ::close(fd_);
+    temprix_cli::close_input(in_);
   }
 
   std::vector<std::string> paths_;
   std::size_t next_ = 0;
-  bool open_ = false, ranged_ = false, is_stdin_ = false, first_ = false, unreadable_ = false;
-  int fd_ = -1;
+  bool open_ = false, ranged_ = false, first_ = false, unreadable_ = false;
+  Input in_;
   const char *name_ = "";
-  std::uint64_t start_ = 0, next_offset_ = 0, end_ = 0;  // a regular file's
+  std::uint64_t next_offset_ = 0;       // a regular file's next range
   std::optional<BlockReader> reader_;                    // any other input's
 };
 
@@ -295,11 +293,13 @@ class Parser {
     b.bad.clear();
     b.diagnostics.clear();
     if (b.range > 0) {
-      const RangeFill f = read_range(b.fd, b.input_start, b.offset, b.range, b.data.get());
+      const RangeFill f =
+          read_range(b.fd, b.input_start, b.input_end, b.offset, b.range, b.data.get());
       b.begin = f.begin;
       b.size = f.size;
       b.overlong_tail = f.overlong_tail;
       b.read_error = f.error;
+      b.shrank = f.shrank;
     }
     LineSplitter split(b.data.get() + b.begin, b.size);
     for (;;) {
@@ -465,10 +465,11 @@ class Writer {
     // After a failed read the input's later blocks are not written, as a
     // reader that stops at the error would never have read them.
     if (input_failed_) return;
-    if (b.read_error != 0) {
+    if (b.read_error != 0 || b.shrank) {
       input_failed_ = read_failed_ = true;
       const std::string message =
-          std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
+          b.shrank ? shrank_message(b.name, b.input_end)
+                   : std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
       err_.put(message.data(), message.size());
       if (err_to_terminal_) err_.flush();
       return;

@@ -18,6 +18,7 @@
 #include "block_io.h"
 #include "cli.h"
 #include "csv_reader.h"
+#include "input.h"
 #include "output_format.h"
 #include "quote.h"
 #include "temprix.h"
@@ -97,24 +98,35 @@ class CsvChecker {
     if (temprix_tojul_strict(example) != 0) example_ = example;
   }
 
-  // Checks one input; returns 0, the errno of a failed read, or -1 when a
-  // column is not in its header (reported already).
-  int check(int fd, const std::string &name) {
-    name_ = name;
+  // Checks one input; returns 0, the errno of a failed read,
+  // CsvReader::kShrank, or kSkipped when a column is not in its header
+  // (reported already).
+  static constexpr int kSkipped = -2;
+  static_assert(CsvReader::kShrank != kSkipped && CsvReader::kShrank < 0);
+  int check(const Input &input) {
+    name_ = input.name;
     columns_.clear();
     missing_column_ = false;
-    if (o_.no_header) {
+    // The last input's last record had no line end: end it, so that this
+    // input's first record does not run on from it.
+    if (open_line_ && !o_.quiet) out_.put('\n');
+    open_line_ = false;
+    // Columns given by number alone need no header to be found: a header
+    // is then copied as any record is, even one too long to hold.
+    const bool by_number = std::all_of(o_.columns.begin(), o_.columns.end(), all_digits);
+    if (by_number) {
       choose_by_number();
-      if (!distinct_columns(1)) return -1;
-      reader_.needed = columns_.back().index + 1;
+      if (!distinct_columns(1)) return kSkipped;
+      select_columns();
     } else {
-      reader_.needed = SIZE_MAX;  // the header: every field
+      reader_.select_every_field(header_names_);
     }
     bool header = !o_.no_header;
     const int error = reader_.read(
-        fd,
+        input.fd, input.sized ? input.end - input.start : CsvReader::kUnknownSize,
         [&](const CsvRecord &record) {
           if (missing_column_) return false;
+          open_line_ = record.end[-1] != '\n';
           if (header) {
             header = false;
             return on_header(record);
@@ -124,25 +136,32 @@ class CsvChecker {
         },
         [&](long line) {
           failed_ = true;
-          header = false;  // a header too long to hold names no columns
-          if (!o_.no_header && columns_.empty()) {
+          const bool was_header = header;
+          header = false;
+          if (columns_.empty()) {  // a header too long to hold names no columns
             diagnostic(line, "the header is longer than " + std::to_string(kMaxRecord) +
                                  " bytes");
             missing_column_ = true;
             return;
           }
-          diagnostic(line, "record is longer than " + std::to_string(kMaxRecord) +
-                               " bytes; copied unchanged");
+          diagnostic(line, std::string(was_header ? "the header" : "record") + " is longer than " +
+                               std::to_string(kMaxRecord) + " bytes; copied unchanged");
         },
         [&](const char *bytes, std::size_t n) {
-          if (!o_.quiet && !missing_column_) out_.put(bytes, n);
+          if (missing_column_ || n == 0) return;
+          if (!o_.quiet) out_.put(bytes, n);
+          open_line_ = bytes[n - 1] != '\n';
         });
-    if (error == 0 && missing_column_) return -1;
+    if (missing_column_) open_line_ = false;  // nothing of it was written
+    if (error == 0 && missing_column_) return kSkipped;
     return error;
   }
 
   void input_error(const std::string &name, const char *reason) {
-    const std::string message = "temprix: " + name + ": " + reason + "\n";
+    input_message("temprix: " + name + ": " + reason + "\n");
+  }
+  void input_message(const std::string &message) {
+    if (out_to_terminal_) out_.flush();  // the records before it first
     err_.put(message.data(), message.size());
     if (err_to_terminal_) err_.flush();
   }
@@ -180,35 +199,75 @@ class CsvChecker {
     std::stable_sort(columns_.begin(), columns_.end(),
               [](const Column &a, const Column &b) { return a.index < b.index; });
   }
+  // The data records keep the spans of the chosen columns only.
+  void select_columns() {
+    std::vector<std::size_t> fields;
+    for (const Column &c : columns_) fields.push_back(c.index);
+    reader_.select(fields);
+  }
+
+  // Where each column given by name stands in the header, found field by
+  // field as the reader parses it: memory for the names given, whatever
+  // the header's size.
+  class HeaderNames final : public CsvFieldSink {
+   public:
+    explicit HeaderNames(const std::vector<std::string> &columns) {
+      for (const std::string &c : columns)
+        if (!all_digits(c)) names_.push_back({c, SIZE_MAX, false});
+    }
+    void restart() override {
+      for (Name &n : names_) n.index = SIZE_MAX, n.twice = false;
+    }
+    void field(std::size_t index, const CsvSpan &span) override {
+      unquote(span, value_);
+      for (Name &n : names_)
+        if (n.name == value_) {
+          if (n.index != SIZE_MAX) n.twice = true;
+          else n.index = index;
+        }
+    }
+    struct Name {
+      std::string name;
+      std::size_t index;  // SIZE_MAX: not in the header
+      bool twice;
+    };
+    const Name &find(const std::string &name) const {
+      return *std::find_if(names_.begin(), names_.end(),
+                           [&](const Name &n) { return n.name == name; });
+    }
+
+   private:
+    std::vector<Name> names_;
+    std::string value_;
+  };
 
   // The header: copied as it is; names the columns given by name.  A
   // column given by number is a number even with a header.
   bool on_header(const CsvRecord &record) {
-    std::vector<std::string> names(std::min(record.fields, std::size_t{1} << 20));
-    for (std::size_t i = 0; i < names.size(); ++i) unquote(record.span[i], names[i]);
-    for (const std::string &c : o_.columns) {
-      if (all_digits(c)) {
-        columns_.push_back({std::stoul(c) - 1, "column " + c});
-        continue;
+    if (columns_.empty()) {  // some are given by name
+      for (const std::string &c : o_.columns) {
+        if (all_digits(c)) {
+          columns_.push_back({std::stoul(c) - 1, "column " + c});
+          continue;
+        }
+        const HeaderNames::Name &found = header_names_.find(c);
+        if (found.index == SIZE_MAX) {
+          diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
+          missing_column_ = true;
+          return false;
+        }
+        if (found.twice) {
+          diagnostic(record.line, "column " + quoted(c.data(), c.size()) +
+                                      " appears more than once in the header");
+          missing_column_ = true;
+          return false;
+        }
+        columns_.push_back({found.index, "column " + quoted(c.data(), c.size())});
       }
-      const auto at = std::find(names.begin(), names.end(), c);
-      if (at == names.end()) {
-        diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
-        missing_column_ = true;
-        return false;
-      }
-      if (std::find(at + 1, names.end(), c) != names.end()) {
-        diagnostic(record.line,
-                   "column " + quoted(c.data(), c.size()) + " appears more than once in the header");
-        missing_column_ = true;
-        return false;
-      }
-      columns_.push_back({static_cast<std::size_t>(at - names.begin()),
-                          "column " + quoted(c.data(), c.size())});
+      sort_columns();
+      if (!distinct_columns(record.line)) return false;
+      select_columns();
     }
-    sort_columns();
-    if (!distinct_columns(record.line)) return false;
-    reader_.needed = columns_.back().index + 1;
     copy(record.begin, record.end);
     if (out_to_terminal_) out_.flush();
     if (record.status != CsvStatus::ok) report_status(record);
@@ -237,7 +296,7 @@ class CsvChecker {
     }
     bool bad = false;  // a chosen value names no date: report_values
     if (o_.quiet) {
-      for (const Column &c : columns_) bad |= convert(record.span[c.index]) == 0;
+      for (std::size_t j = 0; j < columns_.size(); ++j) bad |= convert(record.span[j]) == 0;
     } else {
       // Room for the record and each replacement, quoted, every quote
       // doubled, and for the last copy_piece's overshoot.
@@ -250,8 +309,8 @@ class CsvChecker {
         char *const start = out_.reserve(room);
         char *o = start;
         const char *cursor = record.begin;
-        for (const Column &c : columns_) {
-          const CsvSpan &span = record.span[c.index];
+        for (std::size_t j = 0; j < columns_.size(); ++j) {
+          const CsvSpan &span = record.span[j];
           const std::int32_t n = convert(span);
           bad |= n == 0;
           o += copy_piece(o, cursor, span.begin);
@@ -273,8 +332,8 @@ class CsvChecker {
     const char *cursor = record.begin;
     char field[2 * ResultWriter::kRoom + 2];
     bool bad = false;
-    for (const Column &c : columns_) {
-      const CsvSpan &span = record.span[c.index];
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const CsvSpan &span = record.span[j];
       const std::int32_t n = convert(span);
       bad |= n == 0;
       copy(cursor, span.begin);
@@ -332,10 +391,10 @@ class CsvChecker {
 
   // The diagnostics of the chosen values of a record that name no date.
   [[gnu::noinline]] void report_values(const CsvRecord &record) {
-    for (const Column &c : columns_) {
-      value_of(record.span[c.index]);
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      value_of(record.span[j]);
       const Reading r = read_value(value_.c_str(), value_.size());
-      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, c, r.malformed);
+      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, columns_[j], r.malformed);
     }
   }
 
@@ -390,8 +449,9 @@ class CsvChecker {
     begin_diagnostic(line);
     err_.put(column.label.data(), column.label.size());
     err_.put(": ", 2);
-    // A value may be as long as a record: show its start only.
-    const std::size_t shown = length < kShownValue ? length : kShownValue;
+    // A value may be as long as a record: show its start only, cut
+    // between two UTF-8 characters.
+    const std::size_t shown = utf8_prefix(text, length, kShownValue);
     char *p = err_.reserve(quoted_capacity(shown));
     err_.commit(quote_into(p, text, shown));
     if (shown < length) {
@@ -440,6 +500,8 @@ class CsvChecker {
   BlockWriter out_, err_;
   bool out_to_terminal_, err_to_terminal_;
   std::vector<Column> columns_;  // ascending index, no two alike
+  HeaderNames header_names_{o_.columns};
+  bool open_line_ = false;       // the output's last record has no line end
   std::string value_;            // the current field's value, NUL-ended
   std::string example_;
   std::string name_;
@@ -456,19 +518,17 @@ int run_csv_check(const Options &o) {
   bool unusable = false;
   try {
     for (const std::string &path : inputs) {
-      const bool is_stdin = path == "-";
-      const std::string name = is_stdin ? "(standard input)" : path;
-      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        checker.input_error(path, std::strerror(errno));
+      Input input;
+      if (const int error = open_input(path, input); error != 0) {
+        checker.input_error(path, std::strerror(error));
         unusable = true;
         continue;
       }
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-      const int error = checker.check(fd, name);
-      if (error > 0) checker.input_error(name, std::strerror(error));
+      const int error = checker.check(input);
+      if (error > 0) checker.input_error(input.name, std::strerror(error));
+      if (error == CsvReader::kShrank) checker.input_message(shrank_message(input));
       if (error != 0) unusable = true;
-      if (!is_stdin) ::close(fd);
+      close_input(input);
     }
     checker.flush();
   } catch (const Failure &) {

@@ -13,6 +13,19 @@ namespace {
 
 [[noreturn]] void usage(const std::string &message) { throw Failure{message, true}; }
 
+// Whether text holds a control character (C0 or DEL): a pattern or a
+// separator that prints one would break the one-result-a-line output, or
+// put a control sequence into it.
+bool has_control(const std::string &s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// The most fields a record the CSV reader holds can have: kMaxRecord bytes
+// (16 MiB, line end included), every byte before the line end a delimiter.
+constexpr unsigned long kMaxColumn = 16ul << 20;  // 16,777,216
+
 bool is_operand(const char *arg) {
   return arg[0] != '-' || arg[1] == '\0' || (arg[1] >= '0' && arg[1] <= '9');
 }
@@ -69,6 +82,9 @@ void parse_print(const std::string &what, Options &o) {
   } else if (what == "iso") {
     o.print = PrintMode::iso;
   } else {
+    if (has_control(what))
+      usage("--print " + quoted(what.data(), what.size()) +
+            ": a pattern holds no control characters");
     std::string fields;  // the field letters in order of first appearance
     for (const char c : what)
       if ((c == 'M' || c == 'd' || c == 'y') && fields.find(c) == std::string::npos)
@@ -91,6 +107,7 @@ void parse_print(const std::string &what, Options &o) {
 bool all_digits(const std::string &s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
+
 
 char parse_delimiter(const std::string &text) {
   if (text == "\\t" || text == "tab") return '\t';
@@ -147,12 +164,18 @@ Options parse_options(int argc, char **argv) {
       flag(o.strict);
     } else if (name == "--short-date") {
       o.short_date = take();
+      if (has_control(*o.short_date))
+        usage("--short-date " + quoted(o.short_date->data(), o.short_date->size()) +
+              ": a pattern holds no control characters");
       // The profile read keeps 11 characters; a longer pattern would be cut
       // without a word.
       if (o.short_date->size() > 11)
         usage("--short-date " + *o.short_date + ": a pattern has at most 11 characters");
     } else if (name == "--date-sep") {
       o.date_sep = take();
+      if (has_control(*o.date_sep))
+        usage("--date-sep " + quoted(o.date_sep->data(), o.date_sep->size()) +
+              ": the separator is not a control character");
       if (o.date_sep->size() > 1)
         usage("--date-sep " + *o.date_sep + ": the separator is one character (or none)");
     } else if (name == "--profile") {
@@ -174,6 +197,9 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--print-sep") {
       o.print_sep = take();
       print_sep_given = true;
+      if (has_control(o.print_sep))
+        usage("--print-sep " + quoted(o.print_sep.data(), o.print_sep.size()) +
+              ": the separator is not a control character");
       if (o.print_sep.size() > 1)
         usage("--print-sep " + o.print_sep + ": the separator is one character (or none)");
     } else if (name == "--trim") {
@@ -185,8 +211,12 @@ Options parse_options(int argc, char **argv) {
       if (column.empty()) usage("--column needs a column name or number");
       if (all_digits(column) && column.find_first_not_of('0') == std::string::npos)
         usage("--column " + column + ": columns are numbered from 1");
-      if (all_digits(column) && column.size() > 7)
-        usage("--column " + column + ": no record has that many fields");
+      // Leading zeros are allowed ("007"), so the size alone says nothing.
+      if (all_digits(column) &&
+          (column.find_first_not_of('0') + 9 <= column.size() ||
+           std::strtoul(column.c_str(), nullptr, 10) > kMaxColumn))
+        usage("--column " + column + ": no record has that many fields (at most " +
+              std::to_string(kMaxColumn) + ")");
       o.columns.push_back(column);
     } else if (name == "--delimiter") {
       o.delimiter = parse_delimiter(take());
@@ -223,7 +253,7 @@ Options parse_options(int argc, char **argv) {
   if (print_sep_given && o.print != PrintMode::pattern)
     usage("--print-sep needs --print PATTERN");
   if (o.print == PrintMode::pattern && !print_sep_given)
-    o.print_sep = default_print_separator(o.print_pattern);
+    o.print_sep = pattern_separator(o.print_pattern);
   // Without its separator a pattern is one field, which prints one number.
   if (o.print == PrintMode::pattern &&
       (o.print_sep.empty() || o.print_pattern.find(o.print_sep) == std::string::npos))

@@ -37,11 +37,9 @@ std::size_t ResultWriter::put_date(char *out, std::int32_t n) const noexcept {
   return static_cast<std::size_t>(TODATE(out, n));
 }
 
-std::string default_print_separator(const std::string &pattern) {
-  for (const char c : pattern) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter) return std::string(1, c);
-  }
+std::string pattern_separator(const std::string &pattern) {
+  for (const char c : pattern)
+    if (c != 'M' && c != 'd' && c != 'y') return std::string(1, c);
   return "";
 }
 

@@ -67,8 +67,9 @@ class ResultWriter {
   std::string pattern_, separator_;
 };
 
-// --print's default separator for a pattern: its first character that is
-// not an ASCII letter ("." for dd.MM.yyyy), or none.
-std::string default_print_separator(const std::string &pattern);
+// The separator a pattern uses: its first character that is not one of
+// the field letters M, d and y ("." for dd.MM.yyyy), or none.  What
+// --print PATTERN and --short-date take when no separator is given.
+std::string pattern_separator(const std::string &pattern);
 
 }  // namespace temprix_cli

@@ -70,6 +70,21 @@ int change_settings(F f) {
   return result;
 }
 
+// Holds the settings lock shared for its lifetime, so that every element
+// of one vectorised call sees one state of the settings; the GIL is
+// released while it waits for a settings function to finish.
+class SettingsReader {
+ public:
+  SettingsReader() : lock_(settings_lock(), std::defer_lock) {
+    Py_BEGIN_ALLOW_THREADS
+    lock_.lock();
+    Py_END_ALLOW_THREADS
+  }
+
+ private:
+  std::shared_lock<std::shared_mutex> lock_;
+};
+
 // A method table entry of the fast-call convention.
 #define TEMPRIX_PY_FAST(name, function, doc)                                      \
   {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)), \
@@ -79,5 +94,6 @@ int change_settings(F f) {
 extern PyMethodDef scalar_methods[];
 extern PyMethodDef settings_methods[];
 extern PyMethodDef vector_methods[];
+extern PyMethodDef datetime64_methods[];
 
 }  // namespace temprix_py

@@ -1,5 +1,5 @@
 // The extension module temprix._native: gathers the method tables of the
-// scalar, settings and vectorised files and imports numpy's C API.
+// scalar, settings, vectorised and datetime64 files and imports numpy's C API.
 #include "binding.h"
 
 #include <temprix.h>
@@ -16,7 +16,7 @@ constexpr std::size_t table_length(const PyMethodDef *table) {
   return n;
 }
 
-// The three tables joined, ended by a zeroed entry; filled once at import.
+// The tables joined, ended by a zeroed entry; filled once at import.
 PyMethodDef all_methods[64];
 
 PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "temprix._native",
@@ -29,7 +29,7 @@ PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "temprix._native",
 PyMODINIT_FUNC PyInit__native(void) {
   using namespace temprix_py;
   std::size_t n = 0;
-  for (const PyMethodDef *table : {scalar_methods, settings_methods, vector_methods}) {
+  for (const PyMethodDef *table : {scalar_methods, settings_methods, vector_methods, datetime64_methods}) {
     const std::size_t length = table_length(table);
     if (n + length + 1 > sizeof all_methods / sizeof all_methods[0]) {
       PyErr_SetString(PyExc_SystemError, "temprix._native: method table too small");

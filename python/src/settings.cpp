@@ -40,6 +40,19 @@ bool setting_text(PyObject *value, const char *function, const char *name, bool 
   return true;
 }
 
+// The profile read keeps 11 characters of the pattern and 1 of the
+// separator: a longer value is refused rather than cut without a word, as
+// the tool and the SQLite extension refuse it.
+constexpr std::size_t kPatternMax = 11, kSeparatorMax = 1;
+
+bool within(const char *text, std::size_t max, const char *function, const char *name,
+            const char *what) {
+  if (text == nullptr || std::strlen(text) <= max) return true;
+  PyErr_Format(PyExc_ValueError, "%s(): argument '%s' has %zu characters; %s", function, name,
+               std::strlen(text), what);
+  return false;
+}
+
 PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
                             PyObject *kwnames) {
   static const char *const names[] = {"pattern", "separator"};
@@ -47,7 +60,34 @@ PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
   const char *pattern = nullptr, *separator = nullptr;
   if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots) ||
       !setting_text(slots[0], "set_short_date", "pattern", true, pattern) ||
-      !setting_text(slots[1], "set_short_date", "separator", true, separator)) {
+      !setting_text(slots[1], "set_short_date", "separator", true, separator) ||
+      !within(pattern, kPatternMax, "set_short_date", "pattern",
+              "a pattern has at most 11 characters") ||
+      !within(separator, kSeparatorMax, "set_short_date", "separator",
+              "the separator is one character (or none)")) {
+    return nullptr;
+  }
+  change_settings([&] {
+    temprix_profile_set("intl", "sShortDate", pattern);
+    temprix_profile_set("intl", "sDate", separator);
+    INITDATE();
+    return 0;
+  });
+  Py_RETURN_NONE;
+}
+
+// _set_profile(pattern, separator): writes the two profile keys as given
+// (None removes one) and reloads, with no check beyond the text's: the
+// profile as a file may hold it, cut to 11 and 1 characters by the read.
+// The tests put the shared tables' settings in place through it.
+PyObject *py_set_profile(PyObject *, PyObject *const *args, Py_ssize_t nargs,
+                         PyObject *kwnames) {
+  static const char *const names[] = {"pattern", "separator"};
+  PyObject *slots[2];
+  const char *pattern = nullptr, *separator = nullptr;
+  if (!parse_args("_set_profile", names, 2, args, nargs, kwnames, slots) ||
+      !setting_text(slots[0], "_set_profile", "pattern", true, pattern) ||
+      !setting_text(slots[1], "_set_profile", "separator", true, separator)) {
     return nullptr;
   }
   change_settings([&] {
@@ -172,6 +212,8 @@ PyMethodDef settings_methods[] = {
     TEMPRIX_PY_FAST("set_short_date", py_set_short_date,
                     "set_short_date(pattern, separator)\n\nSets the profile's sShortDate and "
                     "sDate (None removes a key: the default) and reloads the format."),
+    TEMPRIX_PY_FAST("_set_profile", py_set_profile,
+                    "_set_profile(pattern, separator)\n\nThe profile keys as given, unchecked."),
     TEMPRIX_PY_FAST("_load_profile", py_load_profile,
                     "_load_profile(path) -> None or the loader's message"),
     {"clear_profile", py_clear_profile, METH_NOARGS,

@@ -4,8 +4,8 @@
 // readers and their vector kernels: S records in place, U records narrowed
 // and objects' texts copied block by block into a stack buffer.  _parse
 // holds the settings lock shared for the whole call (one state of the
-// settings) and releases the GIL while the library reads; _format keeps the
-// GIL, which the module's settings functions need too.
+// settings) and releases the GIL while the library reads; _format holds the
+// lock too and keeps the GIL, which it needs for each str it makes.
 #include "binding.h"
 
 #include <temprix.h>
@@ -135,10 +135,7 @@ bool parse_objects(PyObject *container, bool strict, PyObject *na, std::int32_t 
   char data[kBlockBytes];
   std::int32_t offsets[kMaxTexts + 1];
 
-  std::shared_lock lock(settings_lock(), std::defer_lock);
-  Py_BEGIN_ALLOW_THREADS
-  lock.lock();  // never waited for with the GIL held
-  Py_END_ALLOW_THREADS
+  const SettingsReader settings;  // one state of the settings for every block
 
   std::size_t first = 0;
   while (first < count) {
@@ -296,6 +293,11 @@ PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObjec
   constexpr std::size_t kBlock = 1024;
   char data[kBlock * (TEMPRIX_DATE_TEXT_MAX - 1)];
   std::int32_t offsets[kBlock + 1];
+  // Each block is one column call, which reads the settings once; the lock
+  // keeps them the same from the first block to the last.  (The settings
+  // functions release the GIL while they change them, so holding the GIL
+  // alone does not.)
+  const SettingsReader settings;
   for (std::size_t first = 0; first < count; first += kBlock) {
     const std::size_t n = count - first < kBlock ? count - first : kBlock;
     temprix_todate_column(day + first, n, data, offsets);

@@ -20,6 +20,7 @@ Dask cluster, set them in every worker).
 import errno as _errno
 import os as _os
 import sys as _sys
+from collections.abc import Mapping as _Mapping
 
 import numpy as _np
 
@@ -93,15 +94,40 @@ def load_profile(path):
     raise OSError(code, message)
 
 
+def _pandas():
+    """The pandas module if it is loaded (nothing here imports it)."""
+    return _sys.modules.get("pandas")
+
+
 def _series_type():
-    """pandas.Series if pandas is loaded (nothing here imports it)."""
-    pandas = _sys.modules.get("pandas")
+    """pandas.Series if pandas is loaded."""
+    pandas = _pandas()
     return None if pandas is None else pandas.Series
 
 
 def _na():
-    pandas = _sys.modules.get("pandas")
+    pandas = _pandas()
     return None if pandas is None else pandas.NA
+
+
+def _flag(value, function, name):
+    """A bool argument: bool or numpy.bool_ only, so that strict="no" is
+    not read as true."""
+    if isinstance(value, (bool, _np.bool_)):
+        return bool(value)
+    raise TypeError(f"{function}(): argument '{name}' must be a bool, not {type(value).__name__}")
+
+
+def _refuse_containers(values, function):
+    """TypeError for inputs that iterate over something other than their
+    values: a DataFrame (its column labels) and a mapping (its keys)."""
+    pandas = _pandas()
+    if pandas is not None and isinstance(values, pandas.DataFrame):
+        raise TypeError(f"{function}() takes one column, not a DataFrame: "
+                        f"pass df[name] (or df.apply({function}))")
+    if isinstance(values, _Mapping):
+        raise TypeError(f"{function}() takes a sequence of values, not a {type(values).__name__} "
+                        f"(which would give its keys): pass list(d.values())")
 
 
 def parse(values, strict=False):
@@ -114,26 +140,42 @@ def parse(values, strict=False):
     same index and name.  All elements are read under one state of the
     settings.
     """
+    strict = _flag(strict, "parse", "strict")
+    _refuse_containers(values, "parse")
     series = _series_type()
     if series is not None and isinstance(values, series):
+        _refuse_dtype(values.dtype)
         out = _parse_array(values.to_numpy(), strict)
         return series(out, index=values.index, name=values.name, copy=False)
     if isinstance(values, _np.ndarray):
         return _parse_array(values, strict)
     if isinstance(values, (str, bytes)):
         raise TypeError("parse() takes a sequence of texts; for one text use tojul()")
-    return _native._parse(values, bool(strict), _na())
+    return _native._parse(values, strict, _na())
+
+
+def _refuse_dtype(dtype):
+    """A column of dates, times or numbers holds no date text: TypeError
+    naming its dtype (floats pass, for columns of NaN only)."""
+    kind = getattr(dtype, "kind", "O")
+    if kind in "Mm":
+        raise TypeError(f"parse(): values of dtype {dtype} are no date texts; "
+                        f"for datetime64 values use from_datetime64()")
+    if kind in "iubc":
+        raise TypeError(f"parse(): values of dtype {dtype} are no date texts; "
+                        f"for day numbers use format()")
 
 
 def _parse_array(array, strict):
+    _refuse_dtype(array.dtype)
     kind = array.dtype.kind
     if kind == "U" and not array.dtype.isnative:
         array = array.astype(array.dtype.newbyteorder("="))
     elif kind not in "SUO":
-        # Each element then meets the object rules: NaN gives 0, a number
-        # raises TypeError with its index.
+        # Floats (a column of NaN) meet the object rules: NaN gives 0, a
+        # number raises TypeError with its index.
         array = array.astype(object)
-    return _native._parse(array, bool(strict), _na())
+    return _native._parse(array, strict, _na())
 
 
 def _integer_array(days, function):
@@ -147,8 +189,10 @@ def _integer_array(days, function):
 
 def format(days):
     """Date texts of many day numbers, as todate gives each ('' outside 0
-    to LAST_DAY): an object ndarray of str, or a Series for a Series."""
-    array = _np.ascontiguousarray(_integer_array(days, "format"), dtype=_np.int32)
+    to LAST_DAY): an object ndarray of str of the input's shape (0-d for a
+    single number), or a Series for a Series.  All elements are printed
+    under one state of the settings."""
+    array = _np.require(_integer_array(days, "format"), _np.int32, "C")
     out = _native._format(array)
     series = _series_type()
     if series is not None and isinstance(days, series):
@@ -157,30 +201,32 @@ def format(days):
 
 
 def to_datetime64(days):
-    """numpy datetime64[D] of day numbers: NaT for 0 (no date) and for any
-    day number outside 1 to LAST_DAY.  An ndarray even for a Series: pandas
-    1.5 holds only datetime64[ns], which cannot reach every date."""
+    """numpy datetime64[D] of day numbers, of the input's shape (0-d for a
+    single number): NaT for 0 (no date) and for any day number outside 1 to
+    LAST_DAY.  An ndarray even for a Series: pandas 1.5 holds only
+    datetime64[ns], which cannot reach every date."""
     d = _integer_array(days, "to_datetime64").astype(_np.int64)
-    out = (d - _EPOCH).astype("datetime64[D]")
-    out[(d < 1) | (d > LAST_DAY)] = _np.datetime64("NaT")
-    return out
+    valid = (d >= 1) & (d <= LAST_DAY)
+    ticks = _np.where(valid, d - _EPOCH, _np.iinfo(_np.int64).min)  # int64 min is NaT
+    return _np.asarray(ticks, dtype=_np.int64).view("datetime64[D]")
 
 
 def from_datetime64(values):
-    """Day numbers (int32) of datetime64 values: each value's calendar day
-    (finer units are floored to the day); 0 for NaT and for days outside
-    16 October 1582 to 31 December 32767.  A Series gives a Series."""
+    """Day numbers (int32) of datetime64 values, of the input's shape: the
+    calendar day each value falls in (a time of day is floored away: one
+    second before 1970 is 31 December 1969), for every unit ([Y] to [as],
+    with any multiplier), in checked integer arithmetic; 0 for NaT and for
+    days outside 16 October 1582 to 31 December 32767.  A Series gives a
+    Series."""
     series = _series_type()
     array = _np.asarray(values)
     if array.dtype.kind != "M":
         raise TypeError(f"from_datetime64(): expected datetime64 values, not dtype {array.dtype}")
-    as_days = array.astype("datetime64[D]")
-    d = as_days.astype(_np.int64)
-    valid = ~_np.isnat(as_days)
-    # Clipped first, so that adding the origin cannot wrap for the extreme
-    # datetime64 values; anything clipped lies far outside the range anyway.
-    d = _np.clip(_np.where(valid, d, 0), -2**40, 2**40) + _EPOCH
-    out = _np.where(valid & (d >= 1) & (d <= LAST_DAY), d, 0).astype(_np.int32)
+    unit, count = _np.datetime_data(array.dtype)
+    native = array.astype(array.dtype.newbyteorder("="), copy=False)
+    raw = _np.ascontiguousarray(native.reshape(-1)).view(_np.int64)
+    out = _native._days_from_datetime64(raw, unit, count)
+    out = out.reshape(array.shape)
     if series is not None and isinstance(values, series):
         return series(out, index=values.index, name=values.name, copy=False)
     return out

@@ -48,8 +48,9 @@ def cases(tmp_path_factory):
 
 
 def apply_settings(row):
-    """Puts the row's profile settings in place (None: key absent)."""
-    temprix.set_short_date(row["pattern"], row["separator"])
+    """Puts the row's profile settings in place (None: key absent), as a
+    profile file may hold them: set_short_date refuses some of them."""
+    temprix._native._set_profile(row["pattern"], row["separator"])
 
 
 @pytest.fixture(autouse=True)

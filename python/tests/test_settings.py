@@ -28,14 +28,18 @@ def test_a_latin1_separator_round_trips():
     assert temprix.tojul_strict(b"25\xb712\xb71993") == 150186
 
 
-@pytest.mark.parametrize("pattern, separator, error", [
-    ("dd\u20acMM", "/", ValueError),     # not single-byte text
-    ("MM/dd/yy", "\x00", ValueError),    # a NUL cannot be stored
-    (12, "/", TypeError),
+@pytest.mark.parametrize("pattern, separator, error, message", [
+    ("dd\u20acMM", "/", ValueError, "above U\\+00FF"),   # not single-byte text
+    ("MM/dd/yy", "\x00", ValueError, "NUL"),             # a NUL cannot be stored
+    (12, "/", TypeError, "must be str, bytes or None"),
+    # the profile read would cut these to 11 and 1 characters
+    ("d" * 1000, "/", ValueError, "'pattern' has 1000 characters; a pattern has at most 11"),
+    ("dd.MM.yyyy.x", ".", ValueError, "'pattern' has 12 characters"),
+    ("MM/dd/yy", "/.", ValueError, "'separator' has 2 characters; the separator is one"),
 ])
-def test_set_short_date_rejects(pattern, separator, error):
+def test_set_short_date_rejects(pattern, separator, error, message):
     temprix.set_short_date("dd.MM.yyyy", ".")
-    with pytest.raises(error):
+    with pytest.raises(error, match=message):
         temprix.set_short_date(pattern, separator)
     assert temprix.todate(150186) == "25.12.1993"
 

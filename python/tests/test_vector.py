@@ -3,9 +3,11 @@ and tojul_strict on a large random mix of texts in every accepted form,
 format against todate, and the datetime64 conversions against Python's
 calendar."""
 
+import contextlib
 import datetime
 import random
 import threading
+import time
 
 import numpy as np
 import pandas as pd
@@ -140,12 +142,34 @@ def test_missing_values_and_empty_inputs():
     (["12/25/93", 5], 1, "int"),
     (np.array(["1/1/93", None, 1.5], dtype=object), 2, "float"),
     (["1/1/93", "1/1/94", datetime.date(1993, 1, 1)], 2, "datetime.date"),
-    (pd.Series([1, 2]), 0, "int"),
     ([bytearray(b"1/1/93")], 0, "bytearray"),
 ])
 def test_wrong_element_types_name_their_index(values, index, type_name):
     with pytest.raises(TypeError, match=rf"element {index} is {type_name}"):
         temprix.parse(values)
+
+
+@pytest.mark.parametrize("values, message", [
+    (pd.Series(pd.to_datetime(["1993-12-25"])), r"dtype datetime64\[ns\] are no date texts; "
+                                                 r"for datetime64 values use from_datetime64"),
+    (pd.Series(pd.to_datetime(["1993-12-25"])).dt.tz_localize("UTC"),
+     r"dtype datetime64\[ns, UTC\] are no date texts"),
+    (np.array(["1993-12-25"], dtype="datetime64[D]"), r"dtype datetime64\[D\] are no date"),
+    (pd.Series([1, 2]), r"dtype int64 are no date texts; for day numbers use format"),
+    (np.array([True]), r"dtype bool are no date texts"),
+    (pd.DataFrame({"born": ["12/25/93"]}), r"one column, not a DataFrame"),
+    ({"12/25/93": 1}, r"not a dict \(which would give its keys\)"),
+])
+def test_inputs_that_hold_no_texts_are_refused(values, message):
+    with pytest.raises(TypeError, match=message):
+        temprix.parse(values)
+
+
+@pytest.mark.parametrize("strict", ["no", 1, None, np.int8(0)])
+def test_strict_takes_a_bool_only(strict):
+    with pytest.raises(TypeError, match="'strict' must be a bool"):
+        temprix.parse(["12/25/93"], strict=strict)
+    assert temprix.parse(["12/25/93x"], strict=np.bool_(True)).tolist() == [0]
 
 
 def test_one_text_is_not_a_sequence():
@@ -191,68 +215,60 @@ def test_format_argument_checks():
             [temprix.todate(1), temprix.todate(100)]
 
 
-def test_datetime64_against_python_calendar():
-    origin = datetime.date(1582, 10, 15)
-    last_python = (datetime.date(9999, 12, 31) - origin).days
-    rng = np.random.default_rng(3)
-    days = np.concatenate([rng.integers(1, last_python + 1, 5000), [1, last_python]])
-    got = temprix.to_datetime64(days)
-    assert got.dtype == np.dtype("datetime64[D]")
-    want = np.array([origin + datetime.timedelta(days=int(d)) for d in days], dtype="datetime64[D]")
-    np.testing.assert_array_equal(got, want)
-    np.testing.assert_array_equal(temprix.from_datetime64(got), days.astype(np.int32))
-
-    edge = temprix.to_datetime64([0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1])
-    assert np.isnat(edge[[0, 1, 3, 4]]).all()
-    assert edge[2] == np.datetime64("32767-12-31")
-    assert list(temprix.from_datetime64(edge)) == [0, 0, temprix.LAST_DAY, 0, 0]
-
-
-def test_from_datetime64_units_and_series():
-    values = np.array(["1993-12-25T23:59:59", "1582-10-16", "1582-10-15", "1000-01-01",
-                       "NaT", "1969-12-31T12:00"], dtype="datetime64[s]")
-    assert list(temprix.from_datetime64(values)) == [
-        150186, 1, 0, 0, 0, temprix.day_number(12, 31, 1969)]
-    s = pd.Series(pd.to_datetime(["1993-12-25 10:00", None]), index=["a", "b"])
-    out = temprix.from_datetime64(s)
-    assert list(out.index) == ["a", "b"] and list(out) == [150186, 0]
-    extreme = np.array([np.iinfo(np.int64).max, np.iinfo(np.int64).min + 1], dtype="datetime64[D]")
-    assert list(temprix.from_datetime64(extreme)) == [0, 0]
-    with pytest.raises(TypeError, match="datetime64"):
-        temprix.from_datetime64(np.array([1, 2]))
-
-
-@pytest.mark.parametrize("form", ["U array", "object array"])
-def test_one_state_of_the_settings_per_call(form):
-    # "01/02/93" is 2 January under one pattern and 1 February under the
-    # other; a parse running while another thread switches them must give
-    # one of the two for the whole column, never a mix.
-    temprix.set_short_date("MM/dd/yy", "/")
-    jan2 = temprix.tojul("01/02/93")
-    temprix.set_short_date("dd/MM/yy", "/")
-    feb1 = temprix.tojul("01/02/93")
-    assert jan2 != feb1 and jan2 and feb1
-    column = np.array(["01/02/93"] * 200_000)      # many blocks of either path
-    if form == "object array":
-        column = column.astype(object)
+@contextlib.contextmanager
+def flipping_settings(pattern_separators):
+    """A thread that switches the short-date settings back and forth until
+    the block ends."""
     stop = threading.Event()
 
-    def switch():
-        patterns = ["MM/dd/yy", "dd/MM/yy"]
+    def flip():
         i = 0
         while not stop.is_set():
-            temprix.set_short_date(patterns[i % 2], "/")
+            temprix.set_short_date(*pattern_separators[i % 2])
             i += 1
 
-    switcher = threading.Thread(target=switch)
-    switcher.start()
+    flipper = threading.Thread(target=flip)
+    flipper.start()
     try:
-        for _ in range(30):
-            values = set(np.unique(temprix.parse(column)).tolist())
-            assert values in ({jan2}, {feb1}), values
+        yield
     finally:
         stop.set()
-        switcher.join()
+        flipper.join()
+
+
+FLIPPED = [("MM/dd/yy", "/"), ("dd.MM.yyyy", ".")]
+# Under the two settings, "01.02.1993" is 2 January or 1 February, and
+# 150186 prints as "12/25/93" or "25.12.1993".  Each call spans several
+# blocks of its path: 5,000 texts or day numbers.
+CALLS = {
+    "parse U array": lambda: temprix.parse(np.array(["01.02.1993"] * 5000)),
+    "parse object array": lambda: temprix.parse(np.array(["01.02.1993"] * 5000, dtype=object)),
+    "parse list, strict": lambda: temprix.parse(["01/02/93"] * 2500 + ["01.02.1993"] * 2500,
+                                                strict=True),
+    "format": lambda: temprix.format(np.full(5000, 150186, dtype=np.int32)),
+}
+
+
+@pytest.mark.parametrize("form", list(CALLS))
+def test_one_state_of_the_settings_per_call(form):
+    # Every call, while another thread switches the settings, gives the
+    # result of one of the two settings for all its elements, never a mix.
+    # It runs for a second, and on until it has seen both settings (a hard
+    # deadline of 60 s fails the test if the flipper never got in between).
+    call = CALLS[form]
+    wanted = set()
+    for settings in FLIPPED:
+        temprix.set_short_date(*settings)
+        wanted.add(tuple(call().tolist()))
+    assert len(wanted) == 2 and all(len(set(w)) <= 2 for w in wanted)
+    seen = set()
+    start = time.monotonic()
+    with flipping_settings(FLIPPED):
+        while time.monotonic() - start < 1.0 or (len(seen) < 2 and time.monotonic() - start < 60):
+            got = tuple(call().tolist())
+            assert got in wanted, f"a mix of two settings: {sorted(set(got))}"
+            seen.add(got)
+    assert seen == wanted
 
 
 def test_a_list_changed_by_another_thread():

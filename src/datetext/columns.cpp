@@ -1,7 +1,8 @@
 // The column readers: TOJUL and the strict reading over arrays of texts,
 // Arrow-style columns and fixed-width records.  Takes one snapshot of the
 // settings per call (the order letter, the format state for the strict
-// reading, the base year) and reads every element under it, through a
+// reading, the base year), or the caller's format, and reads every element
+// under it, through a
 // vector kernel where one is active (column_dispatch.cpp) and the scalar
 // reader for every element the kernel leaves.  Also routes the raw
 // conversions over arrays to the active kernel (they read no settings).
@@ -209,6 +210,10 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
 
 PlainReader plain_reader() noexcept { return {read_settings_for_use()}; }
 StrictReader strict_reader() noexcept { return {strict_settings_for_use()}; }
+PlainReader plain_reader(const DateFormat &format) noexcept {
+  return {ReadSettings{format.format.order, format.first_year}};
+}
+StrictReader strict_reader(const DateFormat &format) noexcept { return {format}; }
 
 }  // namespace
 
@@ -241,6 +246,41 @@ std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *o
 std::size_t strict_day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
                                           std::int32_t *out, std::uint8_t *reasons) noexcept {
   return read_records(data, width, count, out, reasons, strict_reader());
+}
+
+std::size_t day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                 std::size_t count, std::int32_t *out) noexcept {
+  return read_texts(texts, count, out, nullptr, plain_reader(format));
+}
+
+std::size_t day_numbers_of_column(const DateFormat &format, const char *data,
+                                  const std::int32_t *offsets, std::size_t count,
+                                  std::int32_t *out) noexcept {
+  return read_column(data, offsets, count, out, nullptr, plain_reader(format));
+}
+
+std::size_t day_numbers_of_records(const DateFormat &format, const char *data,
+                                   std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept {
+  return read_records(data, width, count, out, nullptr, plain_reader(format));
+}
+
+std::size_t strict_day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                        std::size_t count, std::int32_t *out,
+                                        std::uint8_t *reasons) noexcept {
+  return read_texts(texts, count, out, reasons, strict_reader(format));
+}
+
+std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *data,
+                                         const std::int32_t *offsets, std::size_t count,
+                                         std::int32_t *out, std::uint8_t *reasons) noexcept {
+  return read_column(data, offsets, count, out, reasons, strict_reader(format));
+}
+
+std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
+                                          std::size_t width, std::size_t count,
+                                          std::int32_t *out, std::uint8_t *reasons) noexcept {
+  return read_records(data, width, count, out, reasons, strict_reader(format));
 }
 
 void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,

@@ -142,13 +142,32 @@ struct StrictReading {
   day_t day;  // temprix_tojul_strict's result
   StrictReason reason;
 };
+// A date format as one value: the format state and the first year of the
+// two-digit window.  What the shared settings are at one moment
+// (current_date_format), and what a caller's temprix_format holds.
+struct DateFormat {
+  FormatState format;
+  std::int16_t first_year;  // [1500, 9900]
+};
 // What the strict reading reads: the whole format state (after the lazy
 // load) and the first year of the two-digit window.
-struct StrictSettings {
-  FormatState format;
-  std::int16_t first_year;
-};
+using StrictSettings = DateFormat;
 StrictSettings strict_settings_for_use() noexcept;
+
+// The shared settings now, after the lazy load (temprix_format_current).
+DateFormat current_date_format() noexcept;
+
+// temprix_format_init: the format of a pattern that names a date, or
+// false for one that does not (the rule is in temprix.h) or a first year
+// outside [kFirstWindowYear, kLastWindowYear] and not 0 (0: 1900).  A NULL
+// separator is the pattern's own.  Pure.
+bool date_format_of_pattern(const char *pattern, const char *separator,
+                            std::int16_t first_year, DateFormat &out) noexcept;
+
+// The text operations under a format the caller holds: no shared state.
+day_t day_number_from_text(const char *text, const DateFormat &format) noexcept;
+std::int16_t print_day_number(char *buffer, day_t n, const DateFormat &format) noexcept;
+day_t rewrite_to_month_end(char *text, const DateFormat &format) noexcept;
 StrictReading read_strict(const char *text, const StrictSettings &settings) noexcept;
 // Whether any text at all has the strict form under these settings (the
 // pattern holds its separator).
@@ -172,6 +191,24 @@ std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *o
 std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
                                           std::size_t count, std::int32_t *out,
                                           std::uint8_t *reasons) noexcept;
+// The same six under a format the caller holds, in the same order.
+std::size_t day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                 std::size_t count, std::int32_t *out) noexcept;
+std::size_t day_numbers_of_column(const DateFormat &format, const char *data,
+                                  const std::int32_t *offsets, std::size_t count,
+                                  std::int32_t *out) noexcept;
+std::size_t day_numbers_of_records(const DateFormat &format, const char *data,
+                                   std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept;
+std::size_t strict_day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                        std::size_t count, std::int32_t *out,
+                                        std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *data,
+                                         const std::int32_t *offsets, std::size_t count,
+                                         std::int32_t *out, std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
+                                          std::size_t width, std::size_t count,
+                                          std::int32_t *out, std::uint8_t *reasons) noexcept;
 
 // temprix_tojulian_array and temprix_fromjulian_array through the active
 // vector path (columns.cpp); the calendar's loops where there is none.
@@ -184,6 +221,9 @@ void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t 
 // to back without NULs, and count + 1 offsets; returns the bytes written.
 std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
                               std::int32_t *offsets) noexcept;
+// The same under a format the caller holds.
+std::size_t print_day_numbers(const DateFormat &format, const std::int32_t *days,
+                              std::size_t count, char *data, std::int32_t *offsets) noexcept;
 
 // ---- The shared state that TOJUL and TODATE read on every call -----------
 // Declared here only so that the two reads below are inline; written only

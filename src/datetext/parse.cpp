@@ -65,6 +65,10 @@ day_t day_number_from_text(const char *text, const FormatState &format) noexcept
   return day_number_in_order(text, format.order, base_year());
 }
 
+day_t day_number_from_text(const char *text, const DateFormat &format) noexcept {
+  return day_number_in_order(text, format.format.order, format.first_year);
+}
+
 day_t day_number_from_text(const char *text, ReadSettings settings) noexcept {
   return day_number_in_order(text, settings.order, settings.first_year);
 }

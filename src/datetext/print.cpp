@@ -96,6 +96,16 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
   }
 }
 
+std::int16_t print_day_number(char *buffer, day_t n, const DateFormat &format) noexcept {
+  if (buffer == nullptr) return 0;
+  Parts parts;
+  if (parts_from_day_number(n, parts) == 0) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  return print_date_parts(buffer, parts.month, parts.day, parts.year, format.format);
+}
+
 std::int16_t print_day_number(char *buffer, day_t n) noexcept {
   if (buffer == nullptr) return 0;
   Parts parts;

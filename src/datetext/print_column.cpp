@@ -3,7 +3,7 @@
 // output formats are recognised once per call and their digits written
 // straight into the caller's data; every other format, and every day whose
 // value falls outside such a layout, goes through TODATE's printer.  Reads
-// the format state.
+// the format state, or none under a format the caller holds.
 #include <cstring>
 
 #include "datetext/columns.h"
@@ -196,19 +196,11 @@ std::size_t print_blocks(const std::int32_t *days, std::size_t first, std::size_
   return print_from<Shape>(days, i, count, data, offsets, at, plan);
 }
 
-}  // namespace
-
-std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
-                              std::int32_t *offsets) noexcept {
-  if (offsets == nullptr) return 0;
-  offsets[0] = 0;
-  // The days before the first that prints give empty texts; the format
-  // state is taken at that day, as TODATE loads the settings only for a
-  // day number it prints.
-  std::size_t first = 0;
-  while (first < count && (days[first] < 0 || days[first] > kLastDay)) offsets[++first] = 0;
-  if (first == count) return 0;
-  const Plan plan = plan_of(format_state_for_use());
+// The days from `first` on, whose first prints, under the format.
+std::size_t print_days_from(const std::int32_t *days, std::size_t first, std::size_t count,
+                            char *data, std::int32_t *offsets,
+                            const FormatState &format) noexcept {
+  const Plan plan = plan_of(format);
   switch (plan.shape) {
     case ThreeKind::kTwoTwoTwo:
       return print_blocks<ThreeKind::kTwoTwoTwo>(days, first, count, data, offsets, plan);
@@ -220,6 +212,36 @@ std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char 
       break;
   }
   return print_from<ThreeKind::kOther>(days, first, count, data, offsets, 0, plan);
+}
+
+// The days before the first that prints give empty texts: offsets[0] to
+// offsets[first] are 0.  Returns that first, or count when none prints.
+std::size_t empty_texts_before_first_date(const std::int32_t *days, std::size_t count,
+                                          std::int32_t *offsets) noexcept {
+  offsets[0] = 0;
+  std::size_t first = 0;
+  while (first < count && (days[first] < 0 || days[first] > kLastDay)) offsets[++first] = 0;
+  return first;
+}
+
+}  // namespace
+
+std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
+                              std::int32_t *offsets) noexcept {
+  if (offsets == nullptr) return 0;
+  // The format state is taken at the first day that prints, as TODATE
+  // loads the settings only for a day number it prints.
+  const std::size_t first = empty_texts_before_first_date(days, count, offsets);
+  if (first == count) return 0;
+  return print_days_from(days, first, count, data, offsets, format_state_for_use());
+}
+
+std::size_t print_day_numbers(const DateFormat &format, const std::int32_t *days,
+                              std::size_t count, char *data, std::int32_t *offsets) noexcept {
+  if (offsets == nullptr) return 0;
+  const std::size_t first = empty_texts_before_first_date(days, count, offsets);
+  if (first == count) return 0;
+  return print_days_from(days, first, count, data, offsets, format.format);
 }
 
 }  // namespace temprix

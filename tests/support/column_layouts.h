@@ -1,7 +1,9 @@
 // A list of texts laid out as the column functions take them, each in a
 // heap block of exactly the size the layout names, so that AddressSanitizer
 // reports a read one byte past the last text; and the check that every
-// column reader gives, element by element, what its scalar function gives.
+// column reader, in its shared-settings form and in its _with form under
+// the same settings, gives element by element what its scalar function
+// gives.
 // For the tests and the fuzz target.
 #pragma once
 
@@ -90,7 +92,10 @@ struct ScalarResults {
 
 // Runs every text reader over the layouts and compares each element, the
 // strict reasons and the zero counts with the scalar functions' results.
-inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &scalar) {
+// The _with forms run under `format` when it is given: a format that must
+// read as the shared settings do.
+inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &scalar,
+                                const temprix_format *format = nullptr) {
   const std::size_t n = l.count();
   const std::vector<std::int32_t> &want_plain = scalar.plain, &want_strict = scalar.strict,
                                   &want_plain_fixed = scalar.plain_fixed,
@@ -118,40 +123,74 @@ inline Mismatch compare_readers(const ColumnLayouts &l, const ScalarResults &sca
   std::vector<std::int32_t> out(n, -7);
   std::vector<std::uint8_t> reasons(n, 0xEE);
   const std::int32_t *offsets = l.offsets.data();
-  std::size_t z;
-  z = temprix_tojul_array(l.pointers.data(), n, out.data());
-  check("temprix_tojul_array", out, z, want_plain, false);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_column(l.column.get(), offsets, n, out.data());
-  check("temprix_tojul_column", out, z, want_plain, false);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_fixed(l.fixed.get(), l.width, n, out.data());
-  check("temprix_tojul_fixed", out, z, want_plain_fixed, true);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_array(l.pointers.data(), n, out.data());
-  check("temprix_tojul_strict_array", out, z, want_strict, false);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_column(l.column.get(), offsets, n, out.data());
-  check("temprix_tojul_strict_column", out, z, want_strict, false);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_fixed(l.fixed.get(), l.width, n, out.data());
-  check("temprix_tojul_strict_fixed", out, z, want_strict_fixed, true);
-  std::fill(out.begin(), out.end(), -7);
-  z = temprix_tojul_strict_column_reason(l.column.get(), offsets, n, out.data(), reasons.data());
-  check("temprix_tojul_strict_column_reason", out, z, want_strict, false);
-  if (!m.found) {
+  const char *const *texts = l.pointers.data();
+  const char *column = l.column.get(), *fixed = l.fixed.get();
+  const std::size_t width = l.width;
+  // Each reader through its shared-settings form and through its _with
+  // form under `format`, or without one under the same settings taken as a
+  // value (temprix_format_current).
+  temprix_format current;
+  temprix_format_current(&current);
+  const temprix_format *const f = format != nullptr ? format : &current;
+  struct Reader {
+    const char *name;
+    bool fixed, strict;
+    std::size_t (*run)(const temprix_format *f, const char *const *texts, const char *column,
+                       const std::int32_t *offsets, const char *fixed, std::size_t width,
+                       std::size_t n, std::int32_t *out, std::uint8_t *reasons);
+  };
+  const Reader readers[] = {
+      {"temprix_tojul_array", false, false,
+       [](auto, auto t, auto, auto, auto, auto, auto k, auto o, auto) { return temprix_tojul_array(t, k, o); }},
+      {"temprix_tojul_array_with", false, false,
+       [](auto fm, auto t, auto, auto, auto, auto, auto k, auto o, auto) { return temprix_tojul_array_with(fm, t, k, o); }},
+      {"temprix_tojul_column", false, false,
+       [](auto, auto, auto c, auto of, auto, auto, auto k, auto o, auto) { return temprix_tojul_column(c, of, k, o); }},
+      {"temprix_tojul_column_with", false, false,
+       [](auto fm, auto, auto c, auto of, auto, auto, auto k, auto o, auto) { return temprix_tojul_column_with(fm, c, of, k, o); }},
+      {"temprix_tojul_fixed", true, false,
+       [](auto, auto, auto, auto, auto x, auto w, auto k, auto o, auto) { return temprix_tojul_fixed(x, w, k, o); }},
+      {"temprix_tojul_fixed_with", true, false,
+       [](auto fm, auto, auto, auto, auto x, auto w, auto k, auto o, auto) { return temprix_tojul_fixed_with(fm, x, w, k, o); }},
+      {"temprix_tojul_strict_array", false, true,
+       [](auto, auto t, auto, auto, auto, auto, auto k, auto o, auto) { return temprix_tojul_strict_array(t, k, o); }},
+      {"temprix_tojul_strict_array_with", false, true,
+       [](auto fm, auto t, auto, auto, auto, auto, auto k, auto o, auto) { return temprix_tojul_strict_array_with(fm, t, k, o); }},
+      {"temprix_tojul_strict_column", false, true,
+       [](auto, auto, auto c, auto of, auto, auto, auto k, auto o, auto) { return temprix_tojul_strict_column(c, of, k, o); }},
+      {"temprix_tojul_strict_column_with", false, true,
+       [](auto fm, auto, auto c, auto of, auto, auto, auto k, auto o, auto) { return temprix_tojul_strict_column_with(fm, c, of, k, o); }},
+      {"temprix_tojul_strict_fixed", true, true,
+       [](auto, auto, auto, auto, auto x, auto w, auto k, auto o, auto) { return temprix_tojul_strict_fixed(x, w, k, o); }},
+      {"temprix_tojul_strict_fixed_with", true, true,
+       [](auto fm, auto, auto, auto, auto x, auto w, auto k, auto o, auto) { return temprix_tojul_strict_fixed_with(fm, x, w, k, o); }},
+  };
+  for (const Reader &r : readers) {
+    std::fill(out.begin(), out.end(), -7);
+    const std::size_t z = r.run(f, texts, column, offsets, fixed, width, n, out.data(), nullptr);
+    check(r.name, out, z,
+          r.strict ? (r.fixed ? want_strict_fixed : want_strict)
+                   : (r.fixed ? want_plain_fixed : want_plain),
+          r.fixed);
+  }
+  const auto check_reasons = [&](const char *function) {
+    if (m.found) return;
     for (std::size_t i = 0; i < n; ++i) {
       if (reasons[i] != want_reason[i]) {
-        m = {"temprix_tojul_strict_column_reason (reason)",
-             i,
-             l.texts[i],
-             reasons[i],
-             want_reason[i],
-             true};
-        break;
+        m = {function, i, l.texts[i], reasons[i], want_reason[i], true};
+        return;
       }
     }
-  }
+  };
+  std::fill(out.begin(), out.end(), -7);
+  std::size_t z = temprix_tojul_strict_column_reason(column, offsets, n, out.data(), reasons.data());
+  check("temprix_tojul_strict_column_reason", out, z, want_strict, false);
+  check_reasons("temprix_tojul_strict_column_reason (reason)");
+  std::fill(out.begin(), out.end(), -7);
+  std::fill(reasons.begin(), reasons.end(), 0xEE);
+  z = temprix_tojul_strict_column_reason_with(f, column, offsets, n, out.data(), reasons.data());
+  check("temprix_tojul_strict_column_reason_with", out, z, want_strict, false);
+  check_reasons("temprix_tojul_strict_column_reason_with (reason)");
   return m;
 }
 

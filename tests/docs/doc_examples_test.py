@@ -312,7 +312,7 @@ def check_python(page, line_no, code):
     the built extension on the loader's path."""
     global checked, skipped_python
     text = '\n'.join(code)
-    needs_module = re.search(r'^\s*(>>> )?(import|from) temprix\b', text, re.M) is not None
+    needs_module = re.search(r'(?<!\w)temprix\b', text) is not None
     needs_extension = 'libtemprix_sqlite' in text
     # Debian's own Python, which the pages name (it loads SQLite extensions).
     python = doc_python if needs_module else '/usr/bin/python3'

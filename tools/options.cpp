@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "output_format.h"
+#include "temprix.h"
 
 namespace temprix_cli {
 namespace {
@@ -108,6 +109,17 @@ bool all_digits(const std::string &s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+
+// Refuses a pattern that names no date, as the library defines it
+// (temprix_format_init; a NULL separator is the one the pattern uses).
+void check_names_date(const std::string &what, const std::string &pattern,
+                      const char *separator) {
+  temprix_format format;
+  if (temprix_format_init(&format, pattern.c_str(), separator, 0) == 0) return;
+  usage(what + ": the pattern names no date (expected three fields, M or MM, d or dd, "
+               "yy or yyyy, in the order M d y, d M y or y M d, joined by one separator, "
+               "e.g. dd.MM.yyyy)");
+}
 
 char parse_delimiter(const std::string &text) {
   if (text == "\\t" || text == "tab") return '\t';
@@ -259,6 +271,17 @@ Options parse_options(int argc, char **argv) {
       (o.print_sep.empty() || o.print_pattern.find(o.print_sep) == std::string::npos))
     usage("--print " + o.print_pattern + ": the pattern holds no separator" +
           (o.print_sep.empty() ? std::string() : " " + o.print_sep));
+  if (o.print == PrintMode::pattern)
+    check_names_date("--print " + quoted(o.print_pattern.data(), o.print_pattern.size()),
+                     o.print_pattern, o.print_sep.c_str());
+  // A pattern from the command line must name a date; one from a profile
+  // or a locale is taken as the library takes it (apply_settings).
+  if (o.short_date)
+    check_names_date("--short-date " + quoted(o.short_date->data(), o.short_date->size()) +
+                         (o.date_sep ? " with --date-sep " +
+                                           quoted(o.date_sep->data(), o.date_sep->size())
+                                     : std::string()),
+                     *o.short_date, o.date_sep ? o.date_sep->c_str() : nullptr);
   if (!o.csv && (!o.columns.empty() || delimiter_given || o.no_header))
     usage("--column, --delimiter and --no-header need --csv");
   if (o.csv && o.columns.empty()) usage("--csv needs at least one --column");

@@ -70,7 +70,7 @@ std::string DayNames::name(std::int32_t day_number) const {
 Settings apply_settings(const Options &o) {
   Settings settings;
   DayNames &names = settings.names;
-  std::string source = "the library's default";  // of the short-date pattern
+  std::string source = "the default MM/dd/yy";  // of the short-date pattern
   if (!o.no_locale) {
     // The user's locale, or the one named; the options below override it.
     const char *name = o.locale ? o.locale->c_str() : nullptr;

@@ -60,6 +60,8 @@ AUTO_FIRST = datetime.datetime.now(datetime.timezone.utc).year - 80
 AUTO_TEXT = ["1/1/%02d" % (AUTO_FIRST % 100), "12/31/%02d" % ((AUTO_FIRST - 1) % 100)]
 AUTO_OUT = "%d\n%d\n" % ((datetime.date(AUTO_FIRST, 1, 1) - DAY_ZERO).days,
                           (datetime.date(AUTO_FIRST + 99, 12, 31) - DAY_ZERO).days)
+NAMES_NO_DATE = (": the pattern names no date (expected three fields, M or MM, d or dd, yy or yyyy, in the order "
+                 "M d y, d M y or y M d, joined by one separator, e.g. dd.MM.yyyy)\n" + TRY)
 WINDOW_RANGE = ": expected auto or a first year of 1500 to 9900\n" + TRY
 
 FILES = {
@@ -392,6 +394,21 @@ CASES = [
     ("a profile pattern that names no date refuses check --print text",
      ["--profile", "{dir}/empty_pattern.ini", "check", "--print", "text"], "",
      "temprix: --print text: the short-date format of --profile {dir}/empty_pattern.ini names no date\n", 2, {}),
+    ("--short-date that names no date", ["--short-date", "hello", "todate", "150186"], "",
+     'temprix: --short-date "hello"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date empty", ["--short-date", "", "todate", "150186"], "",
+     'temprix: --short-date ""' + NAMES_NO_DATE, 2, {}),
+    ("--short-date without the separator given", ["--short-date", "dd.MM.yyyy", "--date-sep", "/", "check"], "",
+     'temprix: --short-date "dd.MM.yyyy" with --date-sep "/"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date with no separator", ["--short-date", "yyyyMMdd", "todate", "1"], "",
+     'temprix: --short-date "yyyyMMdd"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date of a three-letter month", ["--short-date", "MMM/dd/yy", "tojul", "1/1/93"], "",
+     'temprix: --short-date "MMM/dd/yy"' + NAMES_NO_DATE, 2, {}),
+    ("--print PATTERN with a trailing separator", ["check", "--print", "MM/dd/yy/"], "",
+     'temprix: --print "MM/dd/yy/"' + NAMES_NO_DATE, 2, {}),
+    ("--date-sep alone that the default pattern does not use", ["--no-locale", "--date-sep", "-", "todate", "150186"], "  12\n",
+     "temprix: cannot print day number 150186: the short-date format of the default MM/dd/yy with --date-sep - "
+     "names no date\n", 1, {}),
     ("--short-date over the profile", ["--profile", "{dir}/dmy.ini", "--short-date", "d.M.yy", "todate", "152388"],
      "5.1.00\n", "", 0, {}),
     ("--short-date too long", ["--short-date", "dd.MM.yyyy.x", "todate", "1"], "",

@@ -369,6 +369,8 @@ CASES = [
      "temprix: {dir}/bad.ini:2: expected key=value or [section]\n", 2, {}),
     ("--profile, a missing file", ["--profile", "{dir}/nope.ini", "tojul", "1/1/93"], "",
      "temprix: {dir}/nope.ini: No such file or directory\n", 2, {}),
+    ("--profile, a file that never ends", ["--profile", "/dev/zero", "tojul", "1/1/93"], "",
+     "temprix: /dev/zero: larger than 16 MiB, the most a profile file may hold\n", 2, {}),
     ("--short-date and --date-sep", ["todate", "150186", "--short-date", "yyyy-MM-dd", "--date-sep=-"],
      "1993-12-25\n", "", 0, {}),
     ("--short-date without --date-sep takes the pattern's separator",

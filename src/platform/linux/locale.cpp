@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,17 @@ TEMPRIX_API int temprix_profile_from_locale(const char *locale_name) {
     return -1;
   // Both keys in one change, so that no reader sees a new pattern with an
   // old separator.
-  temprix::platform::profile_merge({{"intl", "sShortDate", settings.pattern},
-                                    {"intl", "sDate", settings.separator}});
+  using temprix::platform::make_assignment;
+  temprix::platform::ProfileAssignment both[2]{};
+  const bool made =
+      make_assignment(both[0], "intl", 4, "sShortDate", 10, settings.pattern,
+                      std::strlen(settings.pattern)) &&
+      make_assignment(both[1], "intl", 4, "sDate", 5, settings.separator,
+                      std::strlen(settings.separator));
+  if (!made || !temprix::platform::profile_merge(both, 2)) {
+    temprix::platform::free_assignments(both, 2);  // NULL blocks free nothing
+    return -1;
+  }
   return 0;
 }
 

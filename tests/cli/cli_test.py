@@ -181,6 +181,15 @@ CASES = [
     ("check, strict with a NUL byte", ["check", "--strict"], "0\n",
      '(standard input):1: "12/25/93\\x00x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "12/25/93\0x\n"}),
+    # Lines 8 bytes past a multiple of 256, whose length cut to a byte
+    # would read them as "12/25/19" and "12/25/93" (eight lines: the vector
+    # readers' blocks).
+    ("check, a line of 263 bytes is read whole", ["--no-locale", "check", "--print", "iso"],
+     "1993-12-25\n" * 8, "", 0, {"stdin": ("12/25/1993" + " " * 253 + "\n") * 8}),
+    ("check, strict refuses a date and 255 x", ["--no-locale", "check", "--strict"], "0\n" * 8,
+     "".join('(standard input):%d: "12/25/93%s" is malformed (expected a date such as 12/25/93)\n'
+             % (i + 1, "x" * 255) for i in range(8)), 1,
+     {"stdin": ("12/25/93" + "x" * 255 + "\n") * 8}),
     ("check, strict day first", ["check", "--strict", "--short-date", "dd.MM.yyyy", "--date-sep", "."],
      "150186\n0\n", '(standard input):2: "25/12/1993" is malformed (expected a date such as 25.12.1993)\n', 1,
      {"stdin": "25.12.1993\n25/12/1993\n"}),

@@ -147,6 +147,21 @@ CASES = [
                 "3/1/1610\n3/2/1610\n7/29/1856\n7/30/1856\n9/10/4320\n9/11/4320\n11/8/28961\n"
                 "11/9/28961\n12/31/32767\n"}),
     ("check, CRLF", ["check", "{dir}/crlf.txt"], "150186\n152443\n", "", 0, {}),
+] + [
+    # Lines whose text spans 8 to 16 bytes past a multiple of 256 (the line
+    # and the NUL that ends it), in batches of eight or more: each vector
+    # level of the column readers reads them whole, lenient and strict.
+    row for level in ("portable", "sse41", "avx2", "avx512") for row in [
+        ("check, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--print", "iso"],
+         "1993-12-25\n" * 8, "", 0, {"stdin": ("12/25/1993" + " " * 253 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+        ("check, lines of 519 bytes, column reader %s" % level, ["--no-locale", "check"],
+         "150186\n" * 9, "", 0, {"stdin": ("12/25/1993" + " " * 509 + "\n") * 9, "env": {"TEMPRIX_SIMD": level}}),
+        ("check --strict, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--strict"],
+         "0\n" * 8, "".join('(standard input):%d: "12/25/93%s" is malformed (expected a date such as 12/25/93)\n'
+                             % (i + 1, "x" * 255) for i in range(8)), 1,
+         {"stdin": ("12/25/93" + "x" * 255 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+    ]
+] + [
     ("check, CRLF printed as text", ["check", "--print", "text", "{dir}/crlf.txt"],
      "12/25/93\n02/29/00\n", "", 0, {}),
     ("check, text: an invalid line prints empty", ["check", "--print=text", "{dir}/mixed.txt"],

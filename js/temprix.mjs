@@ -36,14 +36,15 @@ async function wasmSource() {
   }
   const response = await fetch(url);
   if (!response.ok) throw new Error(`temprix: cannot fetch ${url}: ${response.status}`);
-  return response.arrayBuffer();
+  return response;
 }
 // @wasm-source-end
 
 /**
  * Loads the library: compiles and instantiates the WebAssembly module.
- * `options.wasm` may give the module's bytes (a BufferSource) or a compiled
- * WebAssembly.Module instead of the file next to this one.
+ * `options.wasm` may give the module's bytes (a BufferSource), a fetch
+ * Response or a compiled WebAssembly.Module instead of the file next to
+ * this one.
  */
 export async function load(options = {}) {
   const source = options.wasm ?? (await wasmSource());
@@ -71,11 +72,24 @@ export async function load(options = {}) {
       },
     },
   };
-  const result =
-    source instanceof WebAssembly.Module
-      ? { instance: await WebAssembly.instantiate(source, imports) }
-      : await WebAssembly.instantiate(source, imports);
-  exports = result.instance.exports;
+  let instance;
+  if (source instanceof WebAssembly.Module) {
+    instance = await WebAssembly.instantiate(source, imports);
+  } else if (typeof Response === 'function' && source instanceof Response) {
+    // Compiled while it downloads; a server that does not send the type
+    // application/wasm makes instantiateStreaming refuse, and then the
+    // bytes are compiled once they are all there.
+    const copy = source.clone();
+    try {
+      ({ instance } = await WebAssembly.instantiateStreaming(source, imports));
+    } catch (error) {
+      if (!(error instanceof TypeError)) throw error;
+      ({ instance } = await WebAssembly.instantiate(await copy.arrayBuffer(), imports));
+    }
+  } else {
+    ({ instance } = await WebAssembly.instantiate(source, imports));
+  }
+  exports = instance.exports;
   exports._initialize();
   return new Temprix(exports);
 }

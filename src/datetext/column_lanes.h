@@ -126,18 +126,16 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    const bool taken = s.order == 'M'   ? printed_eights<'M'>(words, s, out, reasons, tally)
-                       : s.order == 'd' ? printed_eights<'d'>(words, s, out, reasons, tally)
-                                        : printed_eights<'y'>(words, s, out, reasons, tally);
-    if (!taken) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+    if (!printed_eights(words, s, out, reasons, tally)) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
   }
 
   // Blocks of 8-byte records from p on, `blocks` of them, through
   // printed_eights while every lane of a block has its shape; returns how
   // many blocks it took.  A loop of its own that calls nothing, with the
-  // settings a copy and the order letter a template argument, so that the
-  // settings and the constants stay in registers.
-  template <int Order>
+  // settings a copy, so that the settings and the constants stay in
+  // registers.  (The order letter is tested in the loop, a branch that is
+  // always predicted: a copy of the loop per letter measured no faster
+  // and cost 48 KB of code over the three levels.)
   static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
                                       std::int32_t *out, std::uint8_t *reasons,
                                       KernelTally &tally) {
@@ -148,7 +146,7 @@ struct Lanes {
       Ops::load_eights(p + b * 8 * N, words);
       words[2] = Ops::zero();
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights<Order>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+      if (!printed_eights(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
                                  run))
         break;
     }
@@ -157,9 +155,7 @@ struct Lanes {
   }
   static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
                                    std::int32_t *out, std::uint8_t *reasons, KernelTally &tally) {
-    if (s.order == 'M') return run_of_eights_in<'M'>(p, blocks, s, out, reasons, tally);
-    if (s.order == 'd') return run_of_eights_in<'d'>(p, blocks, s, out, reasons, tally);
-    return run_of_eights_in<'y'>(p, blocks, s, out, reasons, tally);
+    return run_of_eights_in(p, blocks, s, out, reasons, tally);
   }
 
   // decide, kept out of the loops that call it for blocks a fast path
@@ -178,8 +174,6 @@ struct Lanes {
   // two-digit last field, so the fields are its fields and finish_short
   // gives finish's results.  Returns false, with nothing written, when
   // some lane has another shape.
-  // Order: the order letter ('y' for any but 'M' and 'd').
-  template <int Order>
   [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
                                                            const LaneSettings &s,
                                                            std::int32_t *out,
@@ -210,9 +204,9 @@ struct Lanes {
     const V f0 = Ops::band(m0, low);
     const V f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
     const V f2 = Ops::template shr<16>(m1);
-    if constexpr (Order == 'M') {
+    if (s.order == 'M') {
       finish_short(f0, f1, f2, ok, s, out, reasons, tally);
-    } else if constexpr (Order == 'd') {
+    } else if (s.order == 'd') {
       finish_short(f1, f0, f2, ok, s, out, reasons, tally);
     } else {
       finish_short(f1, f2, f0, ok, s, out, reasons, tally);
@@ -507,7 +501,6 @@ struct Lanes {
   // calls nothing (flatten), as run_of_eights_in, for the same reason.
   // Those lanes get what decide gives them: the same fields, and
   // finish_short in place of finish for such years.
-  template <int Order>
   [[gnu::flatten]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
                                                          const LaneSettings s, std::int32_t *out,
                                                          std::uint8_t *reasons,
@@ -524,9 +517,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == 'M') {
+      if (s.order == 'M') {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == 'd') {
+      } else if (s.order == 'd') {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -543,9 +536,7 @@ struct Lanes {
   static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
                                      std::int32_t *out, std::uint8_t *reasons,
                                      KernelTally &tally) {
-    if (s.order == 'M') return run_of_sixteens_in<'M'>(p, blocks, s, out, reasons, tally);
-    if (s.order == 'd') return run_of_sixteens_in<'d'>(p, blocks, s, out, reasons, tally);
-    return run_of_sixteens_in<'y'>(p, blocks, s, out, reasons, tally);
+    return run_of_sixteens_in(p, blocks, s, out, reasons, tally);
   }
 
   // The texts of a column from offsets on, `blocks` blocks of them, while
@@ -553,7 +544,6 @@ struct Lanes {
   // high, start <= high - 16) and has a shape two_digit_fields or
   // any_field_widths takes with a year field below 100; returns how many
   // blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
-  template <int Order>
   [[gnu::flatten]] static std::size_t run_of_texts_in(const char *data,
                                                       const std::int32_t *offsets,
                                                       std::size_t blocks, std::int32_t low,
@@ -588,9 +578,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == 'M') {
+      if (s.order == 'M') {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == 'd') {
+      } else if (s.order == 'd') {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -608,11 +598,7 @@ struct Lanes {
                                   std::size_t blocks, std::int32_t low, std::int32_t high,
                                   const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
                                   KernelTally &tally) {
-    if (s.order == 'M')
-      return run_of_texts_in<'M'>(data, offsets, blocks, low, high, s, out, reasons, tally);
-    if (s.order == 'd')
-      return run_of_texts_in<'d'>(data, offsets, blocks, low, high, s, out, reasons, tally);
-    return run_of_texts_in<'y'>(data, offsets, blocks, low, high, s, out, reasons, tally);
+    return run_of_texts_in(data, offsets, blocks, low, high, s, out, reasons, tally);
   }
 
   // Records of Width bytes, or of `width` bytes for Width 0: the common

@@ -56,7 +56,8 @@ void tojul(sqlite3_context *context, int argc, sqlite3_value **argv) {
   int length = 0;
   const char *text = text_argument(context, argv[0], "tojul", &length);
   temprix_format scratch;
-  const temprix_format *f = text != nullptr ? format_of(context, argc, argv, "tojul", &scratch) : nullptr;
+  const temprix_format *f =
+      text != nullptr ? format_of(context, argc, argv, "tojul", &scratch) : nullptr;
   if (f != nullptr) sqlite3_result_int(context, temprix_tojul_with(f, text));
 }
 
@@ -93,8 +94,11 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    {"tojul", 2, tojul},        {"tojul", 3, tojul},  {"tojul_strict", 2, tojul_strict},
-    {"tojul_strict", 3, tojul_strict}, {"todate", 2, todate},
+    {"tojul", 2, tojul},
+    {"tojul", 3, tojul},
+    {"tojul_strict", 2, tojul_strict},
+    {"tojul_strict", 3, tojul_strict},
+    {"todate", 2, todate},
 };
 
 }  // namespace

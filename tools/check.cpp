@@ -26,24 +26,13 @@
 #include "ordered_pipeline.h"
 #include "output_format.h"
 #include "quote.h"
+#include "streams.h"
 #include "temprix.h"
 #include "trim.h"
 
 namespace temprix_cli {
 namespace {
 
-// Writes the decimal digits of n and returns their count (at most 20); for
-// the line numbers of diagnostics.
-std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
-  char digits[20];
-  std::size_t k = sizeof digits;
-  do {
-    digits[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  std::memcpy(out, digits + k, sizeof digits - k);
-  return sizeof digits - k;
-}
 
 // A byte buffer that grows and is never shrunk, for a block's results.
 class ByteBuffer {
@@ -456,8 +445,7 @@ class Parser {
 class Writer {
  public:
   explicit Writer(std::string example)
-      : example_(std::move(example)), out_(STDOUT_FILENO), err_(STDERR_FILENO),
-        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {}
+      : example_(std::move(example)), out_(STDOUT_FILENO), diagnostics_(out_) {}
 
   void write(const Block &b) {
     if (b.first_of_input) line_base_ = 0, input_failed_ = false;
@@ -467,14 +455,12 @@ class Writer {
     if (input_failed_) return;
     if (b.read_error != 0 || b.shrank) {
       input_failed_ = read_failed_ = true;
-      const std::string message =
-          b.shrank ? shrank_message(b.name, b.input_end)
-                   : std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
-      err_.put(message.data(), message.size());
-      if (err_to_terminal_) err_.flush();
+      diagnostics_.message(b.shrank ? shrank_message(b.name, b.input_end)
+                                    : std::string("temprix: ") + b.name + ": " +
+                                          std::strerror(b.read_error) + "\n");
       return;
     }
-    if (!out_to_terminal_ && !err_to_terminal_) {
+    if (!out_.terminal() && !diagnostics_.terminal()) {
       // The block's results in one piece, written from the block when
       // large, then its diagnostics.
       put_results(b.out.data(), b.out.size());
@@ -492,10 +478,7 @@ class Writer {
       put_results(b.out.data() + done, b.out.size() - done);
     }
     line_base_ += b.lines;
-    if (!b.message.empty()) {
-      err_.put(b.message.data(), b.message.size());
-      if (err_to_terminal_) err_.flush();
-    }
+    if (!b.message.empty()) diagnostics_.message(b.message);
   }
 
   bool any_failed() const noexcept { return failed_; }
@@ -503,47 +486,35 @@ class Writer {
 
   void flush() {
     out_.flush();
-    err_.flush();
+    diagnostics_.flush();
   }
   // After an output error: gets the diagnostics out if it can.
-  void flush_diagnostics_quietly() noexcept {
-    try {
-      err_.flush();
-    } catch (...) {
-    }
-  }
+  void flush_diagnostics_quietly() noexcept { diagnostics_.flush_quietly(); }
 
  private:
   void put_results(const char *p, std::size_t n) {
     if (n == 0) return;
-    out_.put(p, n);
-    if (out_to_terminal_) out_.flush();
+    out_.writer().put(p, n);
+    out_.piece_done();
   }
 
   // "NAME:LINE: " and the rest, which the parser wrote (from text_start
   // among the block's diagnostics) or which is written here.
   void diagnostic(const Block &b, const BadLine &bad, std::size_t &text_start) {
     failed_ = true;
-    err_.put(b.name, std::strlen(b.name));
-    char *p = err_.reserve(24);
-    std::size_t k = 0;
-    p[k++] = ':';
-    k += put_decimal(p + k, line_base_ + bad.line + 1);
-    p[k++] = ':';
-    p[k++] = ' ';
-    err_.commit(k);
+    BlockWriter &w = diagnostics_.begin(b.name, std::strlen(b.name), line_base_ + bad.line + 1);
     if (bad.why == Refused::written) {
-      err_.put(b.diagnostics.data() + text_start, bad.text - text_start);
+      w.put(b.diagnostics.data() + text_start, bad.text - text_start);
       text_start = bad.text;
     } else {
-      put_diagnostic(err_, bad.why, b.text() + bad.text, bad.length, example_);
+      put_diagnostic(w, bad.why, b.text() + bad.text, bad.length, example_);
     }
-    if (err_to_terminal_) err_.flush();
+    diagnostics_.end(false);  // the text holds its line end
   }
 
   std::string example_;  // as the parser's
-  BlockWriter out_, err_;
-  bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
+  Output out_;  // on a terminal each line is written at once
+  Diagnostics diagnostics_;
   std::uint64_t line_base_ = 0;  // lines of the current input before the block
   bool input_failed_ = false;    // a read of the current input failed
   bool failed_ = false, read_failed_ = false;

@@ -46,9 +46,11 @@ struct Options {
   bool trim = false;
 
   // check --csv: the columns to convert, by header name or 1-based number,
-  // and the reader's delimiter and header line.
+  // each with its own short-date pattern or "" for the shared settings
+  // (checked to name a date), and the reader's delimiter and header line.
   bool csv = false;
   std::vector<std::string> columns;
+  std::vector<std::string> column_patterns;  // one for each of columns
   char delimiter = ',';
   bool no_header = false;
 

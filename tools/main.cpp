@@ -1,6 +1,7 @@
 // The temprix tool's entry: reads the command line, applies the settings,
 // runs the command and turns its outcome into the exit status (0 all dates
 // real, 1 some data named no real date, 2 usage error or unreadable input).
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,8 +43,10 @@ void print_help() {
       "                       this process may use); the output is the same\n"
       "  --trim               ignore blanks and tabs around each value\n"
       "  --csv                read CSV records and rewrite the chosen columns only\n"
-      "  --column NAME|N      a column to convert, by header name or number from 1\n"
-      "                       (repeatable; needs --csv)\n"
+      "  --column NAME|N[:PATTERN]\n"
+      "                       a column to convert, by header name or number from 1,\n"
+      "                       read in its own short-date PATTERN if given (e.g.\n"
+      "                       born:dd.MM.yyyy; repeatable; needs --csv)\n"
       "  --delimiter C        the field delimiter of --csv (default ','; \\t or tab)\n"
       "  --no-header          the first record is data; columns go by number\n"
       "\n"
@@ -87,7 +90,11 @@ int run(int argc, char **argv) {
   const DayNames &names = settings.names;
   // Under a format that names no date, no text has the strict form and
   // the text form prints none: every line would be blamed for the format.
-  if (o.command == "check" && !settings.format_without_date.empty() &&
+  // (A CSV column with a pattern of its own does not use the shared one.)
+  const bool shared_format_used =
+      !o.csv || std::any_of(o.column_patterns.begin(), o.column_patterns.end(),
+                            [](const std::string &p) { return p.empty(); });
+  if (o.command == "check" && shared_format_used && !settings.format_without_date.empty() &&
       (o.strict || o.print == PrintMode::text))
     throw Failure{std::string(o.strict ? "--strict" : "--print text") + ": " +
                   settings.format_without_date + " names no date"};

@@ -219,8 +219,22 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--csv") {
       flag(o.csv);
     } else if (name == "--column") {
-      const std::string column = take();
+      // NAME|N[:PATTERN]: the column ends at the first ':', so a pattern
+      // may use ':' as its separator and a name with ':' is given by number.
+      const std::string given = take();
+      const std::size_t colon = given.find(':');
+      const std::string column = given.substr(0, colon);
       if (column.empty()) usage("--column needs a column name or number");
+      if (colon != std::string::npos) {
+        const std::string pattern = given.substr(colon + 1);
+        if (has_control(pattern))
+          usage("--column " + quoted(given.data(), given.size()) +
+                ": a pattern holds no control characters");
+        check_names_date("--column " + quoted(given.data(), given.size()), pattern, nullptr);
+        o.column_patterns.push_back(pattern);
+      } else {
+        o.column_patterns.emplace_back();
+      }
       if (all_digits(column) && column.find_first_not_of('0') == std::string::npos)
         usage("--column " + column + ": columns are numbered from 1");
       // Leading zeros are allowed ("007"), so the size alone says nothing.

@@ -147,6 +147,21 @@ CASES = [
                 "3/1/1610\n3/2/1610\n7/29/1856\n7/30/1856\n9/10/4320\n9/11/4320\n11/8/28961\n"
                 "11/9/28961\n12/31/32767\n"}),
     ("check, CRLF", ["check", "{dir}/crlf.txt"], "150186\n152443\n", "", 0, {}),
+] + [
+    # Lines whose text spans 8 to 16 bytes past a multiple of 256 (the line
+    # and the NUL that ends it), in batches of eight or more: each vector
+    # level of the column readers reads them whole, lenient and strict.
+    row for level in ("portable", "sse41", "avx2", "avx512") for row in [
+        ("check, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--print", "iso"],
+         "1993-12-25\n" * 8, "", 0, {"stdin": ("12/25/1993" + " " * 253 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+        ("check, lines of 519 bytes, column reader %s" % level, ["--no-locale", "check"],
+         "150186\n" * 9, "", 0, {"stdin": ("12/25/1993" + " " * 509 + "\n") * 9, "env": {"TEMPRIX_SIMD": level}}),
+        ("check --strict, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--strict"],
+         "0\n" * 8, "".join('(standard input):%d: "12/25/93%s" is malformed (expected a date such as 12/25/93)\n'
+                             % (i + 1, "x" * 255) for i in range(8)), 1,
+         {"stdin": ("12/25/93" + "x" * 255 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+    ]
+] + [
     ("check, CRLF printed as text", ["check", "--print", "text", "{dir}/crlf.txt"],
      "12/25/93\n02/29/00\n", "", 0, {}),
     ("check, text: an invalid line prints empty", ["check", "--print=text", "{dir}/mixed.txt"],
@@ -346,6 +361,31 @@ CASES = [
      '(standard input):1: column 1: "1/1/5" is not a valid date\n'
      '(standard input):2: column 1: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
+    ("csv: each column in its own format; --print text re-prints each in its own",
+     ["check", "--csv", "--column", "born:dd.MM.yyyy", "--column", "hired:yy-MM-dd", "--print", "text"],
+     "name,born,hired\nAl,25.12.1993,05-01-05\nBo,,\n", '(standard input):3: column "born": "30.02.1993" is not a valid date\n'
+     '(standard input):3: column "hired": "13/01/99" is not a valid date\n', 1,
+     {"stdin": "name,born,hired\nAl,25.12.1993,5-1-5\nBo,30.02.1993,13/01/99\n"}),
+    ("csv: a pattern with ':' as its separator; a column without one keeps the settings",
+     ["--short-date", "d/M/yyyy", "check", "--csv", "--no-header", "--column", "1:yyyy:MM:dd", "--column", "2",
+      "--strict"], "150186,150186\n0,0\n",
+     '(standard input):2: column 1: "1993-12-25" is malformed (expected a date such as 1993:12:25)\n'
+     '(standard input):2: column 2: "12/25/1993" is not a valid date\n', 1,
+     {"stdin": "1993:12:25,25/12/1993\n1993-12-25,12/25/1993\n"}),
+    ("csv: a column's pattern reads two-digit years in the settings' window",
+     ["--year-window", "1950", "check", "--csv", "--no-header", "--column", "1:dd.MM.yy"], "170640\n134480\n", "", 0,
+     {"stdin": "25.12.49\n25.12.50\n"}),
+    ("csv: a name that contains ':' is given by number", ["check", "--csv", "--column", "2:MM/dd/yy", "--print", "iso"],
+     "id,at:start\n1,1993-12-25\n", "", 0, {"stdin": "id,at:start\n1,12/25/93\n"}),
+    ("csv: a column's pattern that names no date", ["check", "--csv", "--column", "born:dd.MM.yyy"], "",
+     'temprix: --column "born:dd.MM.yyy"' + NAMES_NO_DATE, 2, {}),
+    ("csv: an empty pattern", ["check", "--csv", "--column", "born:"], "", 'temprix: --column "born:"' + NAMES_NO_DATE,
+     2, {}),
+    ("csv: a pattern with a control character", ["check", "--csv", "--column", "born:dd\n.MM.yyyy"], "",
+     'temprix: --column "born:dd\\x0a.MM.yyyy": a pattern holds no control characters\n' + TRY, 2, {}),
+    ("csv: --strict under a profile format that names no date, every column with its own",
+     ["--profile", "{dir}/no_sep.ini", "check", "--csv", "--no-header", "--column", "1:dd.MM.yyyy", "--strict"],
+     "150186\n", "", 0, {"stdin": "25.12.1993\n"}),
     ("--csv without --column", ["check", "--csv"], "", "temprix: --csv needs at least one --column\n" + TRY, 2, {}),
     ("--column without --csv", ["check", "--column", "born"], "",
      "temprix: --column, --delimiter and --no-header need --csv\n" + TRY, 2, {}),

@@ -355,6 +355,58 @@ def check_widest_record(tool, tmp, env):
     return 1 if problems else 0
 
 
+def check_two_formats(tool, tmp, env):
+    """Two columns in two formats in one pass give what two single-column
+    passes give, one after the other, each under --short-date, and what
+    Python's calendar says: born in dd.MM.yyyy, hired in MM/dd/yy (the
+    1900 window), quoted and not, with impossible and malformed values."""
+    rows = [b"id,born,hired,note"]
+    want = [b"id,born,hired,note"]
+    for i in range(3000):
+        born = datetime.date(1583, 1, 1) + datetime.timedelta(days=(i * 7919) % 150000)
+        hired = datetime.date(1900, 1, 1) + datetime.timedelta(days=(i * 104729) % 36524)
+        b = b"%02d.%02d.%04d" % (born.day, born.month, born.year)
+        h = b"%02d/%02d/%02d" % (hired.month, hired.day, hired.year % 100)
+        nb, nh = (born - DAY0).days, (hired - DAY0).days
+        if i % 17 == 3:
+            b, nb = b"30.02.%04d" % born.year, 0      # no such day
+        if i % 23 == 5:
+            h, nh = b"x", 0                           # no date at all
+        if i % 5 == 0:
+            b, h = b'"' + b + b'"', b'"' + h + b'"'
+        rows.append(b"%d,%s,%s,n" % (i, b, h))
+        want.append(b"%d,%s,%s,n" % (i, b'"%d"' % nb if b.startswith(b'"') else b"%d" % nb,
+                                     b'"%d"' % nh if h.startswith(b'"') else b"%d" % nh))
+    data = b"\n".join(rows) + b"\n"
+    want = b"\n".join(want) + b"\n"
+
+    def run(args, stdin):
+        r = subprocess.run([tool, "--no-locale"] + args, input=stdin, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=env)
+        return r.stdout, r.stderr, r.returncode
+
+    both = run(["check", "--csv", "--column", "born:dd.MM.yyyy", "--column", "hired:MM/dd/yy"], data)
+    first = run(["--short-date", "dd.MM.yyyy", "check", "--csv", "--column", "born"], data)
+    second = run(["--short-date", "MM/dd/yy", "check", "--csv", "--column", "hired"], first[0])
+
+    def key(line):  # the line number, then born before hired
+        return (int(line.split(b":")[1]), b'"hired"' in line)
+
+    merged = sorted(first[1].splitlines() + second[1].splitlines(), key=key)
+    problems = []
+    if both[0] != want:
+        problems.append("the two-column output is not Python's")
+    if both[0] != second[0]:
+        problems.append("the two-column output differs from two passes")
+    if both[1].splitlines() != merged or not merged:
+        problems.append("diagnostics differ: %r / %r" % (both[1][:200], b"\n".join(merged)[:200]))
+    if both[2] != 1 or max(first[2], second[2]) != 1:
+        problems.append("status %d, passes %d and %d" % (both[2], first[2], second[2]))
+    for p in problems:
+        print("FAIL two columns in two formats: " + p)
+    return 1 if problems else 0
+
+
 def main():
     tool = os.path.abspath(sys.argv[1])
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
@@ -363,6 +415,7 @@ def main():
         # First, while this process is small: a child's peak memory counts
         # what it shared with this process before it ran the tool.
         failures += check_widest_record(tool, tmp, env)
+        failures += check_two_formats(tool, tmp, env)
         for name, data in generated():
             with open(os.path.join(tmp, name), "wb") as f:
                 f.write(data)
@@ -411,7 +464,7 @@ def main():
                     print("FAIL %s %s (%s)" % (name, " ".join(args), how))
                     for p in problems:
                         print("  " + p)
-    runs = 2 * len(CASES) + 1
+    runs = 2 * len(CASES) + 2
     print("%d of %d CSV runs as expected" % (runs - failures, runs))
     return 1 if failures else 0
 

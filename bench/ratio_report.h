@@ -25,7 +25,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   double time_of(const std::string &name) const;
 
  private:
-
   // By benchmark name: the CPU time per call of each repetition, and the
   // median aggregate when Google Benchmark reports one.
   std::map<std::string, std::vector<double>> times_;

@@ -3,8 +3,8 @@
 # run, in the default build type (RelWithDebInfo, -O2, what users and
 # Debian's flags build): temprix_bench (the peers, the column paths and
 # their memory floors, the goal rows), the same goal rows again at AVX2
-# where the processor has AVX-512, temprix_bench_c, bench/stream.sh (the
-# tool), python/bench.py and, when npm is reachable, DuckDB
+# where the processor has AVX-512, temprix_bench_c, temprix_bench_profile,
+# bench/stream.sh (the tool), python/bench.py and, when npm is reachable, DuckDB
 # (bench/duckdb.sh).  The page is written by scripts/performance_page.py;
 # other pages quote it (tests/docs/performance_quotes_test.py checks that).
 #
@@ -31,7 +31,7 @@ python=ON
 [ "$smoke" = 0 ] || python=OFF
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_BUILD_TESTS=OFF \
   -DTEMPRIX_BUILD_BENCH=ON -DTEMPRIX_BUILD_PYTHON=$python >/dev/null
-targets=(temprix_bench temprix_bench_c temprix_cli)
+targets=(temprix_bench temprix_bench_c temprix_bench_profile temprix_cli)
 [ "$smoke" = 1 ] || targets+=(temprix_python temprix_python_files)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 
@@ -51,6 +51,8 @@ if grep -qw avx512bw /proc/cpuinfo; then
     status=$?
 fi
 "$build/bench/temprix_bench_c" "$c_passes" >"$out/bench_c.txt" || status=$?
+"$build/bench/temprix_bench_profile" "${args[@]}" --benchmark_color=false >"$out/profile.txt" ||
+  status=$?
 TEMPRIX_BENCH_TYPE=RelWithDebInfo TEMPRIX_BENCH_LINES=$lines bench/stream.sh "$build" \
   >"$out/stream.txt" || status=$?
 if [ "$smoke" = 0 ]; then

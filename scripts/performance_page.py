@@ -3,7 +3,8 @@
 scripts/performance-page.sh keeps in one folder: temprix_bench's text and
 JSON output (bench.txt, bench.json), the goal rows at AVX2
 (bench-avx2.txt, when the machine has AVX-512), temprix_bench_c
-(bench_c.txt), bench/stream.sh (stream.txt), python/bench.py (python.txt)
+(bench_c.txt), temprix_bench_profile (profile.txt), bench/stream.sh
+(stream.txt), python/bench.py (python.txt)
 and bench/duckdb.sh (duckdb.txt).  Every figure on the page is copied from
 those outputs; nothing is typed in.
 
@@ -183,7 +184,7 @@ def main():
         w("Left out of this run: " + (lines[0] if lines else "no output") + "\n\n")
 
     stream = read(folder, "stream.txt")
-    w("## `temprix check`\n\n")
+    w("## Speed of `check`\n\n")
     w("`bench/stream.sh`: lines of dates from the page cache, results to /dev/null, best of 7:\n\n")
     w("```\n")
     for l in (stream or "").splitlines():
@@ -194,6 +195,15 @@ def main():
     c = read(folder, "bench_c.txt")
     w("## From C, on inputs of its own\n\n`temprix_bench_c` (`bench/c_caller.c`):\n\n```\n")
     w(c or "")
+    w("```\n\n")
+
+    profile = read(folder, "profile.txt") or ""
+    w("## Loading a profile\n\n`temprix_bench_profile` (`bench/profile_load.cpp`): "
+      "`temprix_profile_load` of a file of N distinct keys into an empty profile, and Google "
+      "Benchmark's fit of the times to a complexity class:\n\n```\n")
+    for l in profile.splitlines():
+        if l.startswith("ProfileLoad") and not re.search(r"_(mean|stddev|cv)\b", l):
+            w(l + "\n")
     w("```\n\n")
 
     py = read(folder, "python.txt")

@@ -25,12 +25,12 @@ FIGURE = re.compile(
 
 
 def figures(text):
-    """(number, unit class) for each figure in text."""
+    """(number, unit class, the figure as written, its offset) for each figure."""
     out = []
     for m in FIGURE.finditer(text):
         number, unit = m.group(1), m.group(2)
         kind = {"×": "x", "x": "x", "ns": "ns", "ns/value": "ns/value"}.get(unit, "rate")
-        out.append((number, kind, m.group(0)))
+        out.append((number, kind, m.group(0), m.start()))
     return out
 
 
@@ -55,11 +55,17 @@ def main():
     checked = 0
     for name in QUOTING:
         with open(os.path.join(root, name), encoding="utf-8") as f:
-            for number_line, line in enumerate(f, 1):
-                for number, kind, written in figures(line):
-                    checked += 1
-                    if not on_page(page, number, kind):
-                        problems.append(f"{name}:{number_line}: {written!r} is not on {PAGE}")
+            text = f.read()
+        # A figure may be wrapped across lines ("8.2\nns/value"): the text
+        # is read with each line break as a space, and a figure is placed
+        # by the line its number is on.
+        starts = [0] + [i + 1 for i, c in enumerate(text) if c == "\n"]
+        flat = text.replace("\n", " ")
+        for number, kind, written, at in figures(flat):
+            checked += 1
+            if not on_page(page, number, kind):
+                line = sum(1 for s in starts if s <= at)
+                problems.append(f"{name}:{line}: {written!r} is not on {PAGE}")
     # The figures found must be some: a pattern that matched nothing would
     # make this test pass on pages full of stale numbers.
     if checked == 0:

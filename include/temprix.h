@@ -222,8 +222,8 @@ TEMPRIX_API int temprix_profile_load(const char *path, char *error,
                                      size_t error_size);
 
 /* Sets string `id` of the table kept for `instance` (any non-NULL pointer
- * the host chooses); a NULL text removes it.  Returns 0, or -1 for a NULL
- * instance. */
+ * the host chooses); a NULL text removes it.  Returns 0, or -1 with nothing
+ * changed for a NULL instance or when memory runs out. */
 TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
                                     const char *text);
 
@@ -248,7 +248,8 @@ TEMPRIX_API int temprix_profile_from_locale(const char *locale_name);
  * base_id + 1 Saturday's ... base_id + 6 Thursday's (16-bit arithmetic), so
  * that DAYNAMEEX(instance, base_id, ...) names days in that language, e.g.
  * "Samstag" for 152384 with de_DE.  Returns 0; or -1 with nothing changed
- * for a NULL instance or a locale that is not installed. */
+ * for a NULL instance, a locale that is not installed or when memory runs
+ * out. */
 TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_id,
                                             const char *locale_name);
 

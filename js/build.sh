@@ -37,6 +37,6 @@ mkdir -p "$here/dist"
 emcc -O2 --no-entry -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH=1 \
   -sEXPORTED_FUNCTIONS="${list%,}" \
   "$build/src/libtemprix.a" -o "$here/dist/temprix.wasm"
-/usr/bin/node "$here/tools/global-script.mjs" "$here/temprix.mjs" "$here/dist/temprix.wasm" \
+node "$here/tools/global-script.mjs" "$here/temprix.mjs" "$here/dist/temprix.wasm" \
   > "$here/dist/temprix.global.js"
 echo "build.sh: $(wc -c < "$here/dist/temprix.wasm") bytes of wasm in $here/dist"

@@ -22,8 +22,8 @@ export interface ParseOptions extends Options {
 export type StrictReason = 'ok' | 'malformed' | 'not-a-date';
 
 export interface LoadOptions {
-  /** The module's bytes, or a compiled module, instead of dist/temprix.wasm next to the entry. */
-  wasm?: BufferSource | WebAssembly.Module;
+  /** The module's bytes, a fetch Response or a compiled module, instead of dist/temprix.wasm next to the entry. */
+  wasm?: BufferSource | Response | WebAssembly.Module;
 }
 
 export interface Temprix {

@@ -136,7 +136,21 @@ class Generator {
     static const char *const kSections[] = {"intl", "windows", "a", "[x]", "k=v", ""};
     return mixed_case(kSections[pick(6)]);
   }
-  std::string key() { return mixed_case("key" + std::to_string(pick(key_kinds_))); }
+  // Strings here are built by appending: g++ 12 at -O2 and above reports a
+  // false -Wrestrict inside operator+(const char *, std::string &&).
+  std::string key() {
+    std::string name = "key";
+    name += std::to_string(pick(key_kinds_));
+    return mixed_case(name);
+  }
+  std::string section_line() {
+    std::string line = "[";
+    line += blanks();
+    line += section();
+    line += blanks();
+    line += "]";
+    return line;
+  }
   std::string value() {
     static const char *const kValues[] = {"", "dd.MM.yyyy", ".", "a=b", "x y", "[v]", ";v"};
     return kValues[pick(7)];
@@ -149,7 +163,7 @@ class Generator {
   std::string file(int lines, int bad_percent) {
     std::string text;
     const int bad_at = chance(bad_percent) ? pick(lines) : -1;
-    if (!chance(10)) text += "[" + blanks() + section() + blanks() + "]\n";
+    if (!chance(10)) text += section_line() + "\n";
     for (int i = 0; i < lines; ++i) {
       if (i == bad_at) {
         static const char *const kBad[] = {"no equals sign", "[unclosed", " = empty key",
@@ -157,7 +171,7 @@ class Generator {
         text += kBad[pick(4)];
         if (chance(20)) text += std::string(1, '\0');
       } else if (chance(8)) {
-        text += "[" + blanks() + section() + blanks() + "]";
+        text += section_line();
       } else if (chance(8)) {
         text += chance(50) ? "; comment = x" : blanks();
       } else {
@@ -175,10 +189,14 @@ class Generator {
 
 class ProfileStore : public ::testing::Test {
  protected:
-  fs::path path_ = fs::temp_directory_path() /
-                   ("temprix-profile-store-" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
+  static std::string file_name() {
+    std::string name = "temprix-profile-store-";
+    name += std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+    name += "-";
+    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return name + ".ini";
+  }
+  fs::path path_ = fs::temp_directory_path() / file_name();
   void SetUp() override { temprix_profile_clear(); }
   void TearDown() override {
     temprix_profile_clear();
@@ -209,12 +227,14 @@ class ProfileStore : public ::testing::Test {
         const std::string section = g.section(), key = g.key(), value = g.value();
         reference.put(section, key, &value);
         ASSERT_EQ(temprix_profile_set(section.c_str(), key.c_str(), value.c_str()), 0);
-        what = "set [" + section + "] " + key;
+        what = "set " + section;
+        what += " " + key;
       } else if (op < 99) {
         const std::string section = g.section(), key = g.key();
         reference.put(section, key, nullptr);
         ASSERT_EQ(temprix_profile_set(section.c_str(), key.c_str(), nullptr), 0);
-        what = "remove [" + section + "] " + key;
+        what = "remove " + section;
+        what += " " + key;
       } else {
         reference.entries.clear();
         temprix_profile_clear();
@@ -235,7 +255,7 @@ class ProfileStore : public ::testing::Test {
 
 TEST_F(ProfileStore, FewKeysChangedOftenAgreeWithTheReference) {
   for (unsigned seed = 1; seed <= 8; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
     run(seed, 12, 400, 30);
     if (HasFatalFailure()) return;
   }

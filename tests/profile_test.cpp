@@ -193,7 +193,7 @@ TEST_F(Profile, AFileIsReadUpToTheLimitAndRefusedPastIt) {
   // A good file of exactly `size` bytes: one key, then comment lines.
   auto good_file = [&](const char *name, std::size_t size) {
     std::string text = "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n";
-    const std::string comment = ";" + std::string(62, 'c') + "\n";
+    const std::string comment = std::string(1, ';') + std::string(62, 'c') + "\n";
     while (text.size() + comment.size() <= size) text += comment;
     text += std::string(size - text.size() - 1, ';') + "\n";
     EXPECT_EQ(text.size(), size);
@@ -225,7 +225,8 @@ TEST_F(Profile, AFileIsReadUpToTheLimitAndRefusedPastIt) {
   std::thread writer([&] {
     const int fd = open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    const std::string lines = "[intl]\n" + std::string(4096, ';') + "\n";
+    std::string lines = "[intl]\n";
+    lines += std::string(4096, ';') + "\n";
     while (write_all(fd, lines)) {
     }
     close(fd);

@@ -109,7 +109,8 @@ test('the ES module loads in the browser from a static server', canRun, async ()
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     try {
       const body = path === '/' ? '<!doctype html><title>temprix</title>' : readFileSync(join(packageDir, path));
-      response.writeHead(200, { 'content-type': types[extname(path)] ?? 'text/html' });
+      const plain = request.url.endsWith('?plain');
+      response.writeHead(200, { 'content-type': plain ? 'text/plain' : (types[extname(path)] ?? 'text/html') });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -122,9 +123,12 @@ test('the ES module loads in the browser from a static server', canRun, async ()
       const got = await page.evaluate(async () => {
         const { load } = await import('/temprix.mjs');
         const t = await load();
-        return [t.tojul('12/25/93'), t.tojulStrict('2/30/93').reason, t.formatForLocale('de-DE').format];
+        // A server that sends the module as text/plain: compiled from the bytes.
+        const u = await load({ wasm: await fetch('/dist/temprix.wasm?plain') });
+        return [t.tojul('12/25/93'), t.tojulStrict('2/30/93').reason, t.formatForLocale('de-DE').format,
+          u.tojul('12/26/93')];
       });
-      assert.deepEqual(got, [150186, 'not-a-date', 'dd.MM.yy']);
+      assert.deepEqual(got, [150186, 'not-a-date', 'dd.MM.yy', 150187]);
     });
   } finally {
     server.close();

@@ -10,6 +10,7 @@
 #include "temprix.h"
 #include "platform/linux/profile_store.h"
 #include "platform/linux/string_store.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -90,6 +91,15 @@ int merge_text(const char *path, const char *text, std::size_t size, char *error
 
 }  // namespace
 
+namespace temprix::platform {
+
+void release_host_stores() {
+  profile_remove_all();
+  string_remove_all();
+}
+
+}  // namespace temprix::platform
+
 extern "C" {
 
 TEMPRIX_API int temprix_profile_set(const char *section, const char *key,
@@ -147,8 +157,11 @@ TEMPRIX_API int temprix_profile_load(const char *path, char *error,
 TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
                                     const char *text) {
   if (instance == nullptr) return -1;
-  temprix::platform::string_put(instance, id, text);
-  return 0;
+  if (text == nullptr) {
+    temprix::platform::string_remove(instance, id);
+    return 0;
+  }
+  return temprix::platform::string_put_all(instance, &id, &text, 1) ? 0 : -1;
 }
 
 TEMPRIX_API void temprix_strings_clear(const void *instance) {

@@ -7,8 +7,6 @@
 #include <locale.h>
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "temprix.h"
 #include "platform/linux/locale_pattern.h"
@@ -74,16 +72,15 @@ TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_i
   // index i takes DAY_1 + (i + 5) % 7.
   static constexpr nl_item kDay[7] = {DAY_6, DAY_7, DAY_1, DAY_2,
                                       DAY_3, DAY_4, DAY_5};
-  std::vector<std::string> names;
-  for (const nl_item item : kDay) {
-    const char *name = locale.item(item);
-    if (name == nullptr || *name == '\0') return -1;  // nothing changed yet
-    names.emplace_back(name);
+  // The names stay valid while `locale` lives; all seven go in one change.
+  const char *names[7];
+  int16_t ids[7];
+  for (int i = 0; i < 7; ++i) {
+    names[i] = locale.item(kDay[i]);
+    if (names[i] == nullptr || *names[i] == '\0') return -1;  // nothing changed
+    ids[i] = static_cast<int16_t>(base_id + i);  // 16-bit arithmetic, as documented
   }
-  for (int i = 0; i < 7; ++i)
-    temprix::platform::string_put(instance, static_cast<int16_t>(base_id + i),
-                                  names[static_cast<std::size_t>(i)].c_str());
-  return 0;
+  return temprix::platform::string_put_all(instance, ids, names, 7) ? 0 : -1;
 }
 
 }  // extern "C"

@@ -213,6 +213,10 @@ def main():
     else:
         w("Left out of this run.\n\n")
 
+    w("## JavaScript\n\nThe JavaScript package (`js/`) is measured against JavaScript's own date "
+      "readers by `js/bench/peers.mjs`, outside this run; its tables are on "
+      "[javascript.md](javascript.md#against-the-peers).\n\n")
+
     w("## Ratios and goals, as `temprix_bench` prints them\n\n```\n")
     for line in section(bench, "ratio ours / peer, CPU time per call (goal: at most):"):
         w(line + "\n")

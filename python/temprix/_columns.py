@@ -118,13 +118,13 @@ class _Parsed:
                          f"{' (strict)' if strict else ''}")
 
 
-def _native_parse(array, strict, fmt, year_window, want_missing):
+def _native_parse(array, strict, fmt, year_window, want_missing, function="parse"):
     """(days, missing) of a numpy array or a sequence of texts."""
     pandas = _pandas()
     na = None if pandas is None else pandas.NA
     nat = None if pandas is None else pandas.NaT
     if isinstance(array, _np.ndarray):
-        _refuse_dtype(array.dtype, "parse")
+        _refuse_dtype(array.dtype, function)
         kind = array.dtype.kind
         if kind == "U" and not array.dtype.isnative:
             array = array.astype(array.dtype.newbyteorder("="))
@@ -158,7 +158,7 @@ def _parse_any(values, fmt, strict, year_window, function):
             return _parse_pandas(values, fmt, strict, year_window), ("array", None)
     if not isinstance(values, _np.ndarray) and not isinstance(values, (list, tuple)):
         values = list(values) if not hasattr(values, "__array__") else _np.asarray(values)
-    days, missing = _native_parse(values, strict, fmt, year_window, True)
+    days, missing = _native_parse(values, strict, fmt, year_window, True, function)
     return _Parsed(days, missing, None, values), ("array", None)
 
 
@@ -216,7 +216,8 @@ def parse(values, format=None, *, strict=False, year_window=None, errors="zero")
     -------
     numpy.ndarray of int32, pandas.Series or numpy.ma.MaskedArray
         Of the input's shape; for a Series, a Series with its index and
-        name (an Index gives a Series named as it).
+        name.  With ``errors="coerce"``, an ``Int32`` Series for a Series or
+        an Index (named as the Index), a ``MaskedArray`` for other input.
 
     Raises
     ------
@@ -466,6 +467,16 @@ def to_datetime64(days):
         Series: ``datetime64[D]`` holds every date, pandas' ``[ns]`` does
         not (see `to_datetime`).
 
+    Raises
+    ------
+    TypeError, OverflowError
+        As for `format`.
+
+    See Also
+    --------
+    from_datetime64 : the way back.
+    to_datetime : texts to dates.
+
     Examples
     --------
     >>> import temprix
@@ -506,6 +517,13 @@ def from_datetime64(values):
     ------
     TypeError
         For values of another kind (an element's position is named).
+    ValueError
+        For a datetime64 value without a unit other than NaT.
+
+    See Also
+    --------
+    to_datetime64 : the way back.
+    format : the day numbers as text.
 
     Examples
     --------

@@ -552,6 +552,8 @@ def from_datetime64(values):
     if isinstance(values, (_datetime.date, _np.datetime64)) or values is None:
         return _from_objects(_np.array(values, dtype=object))
     array = values if isinstance(values, _np.ndarray) else _np.asarray(values)
+    if array.size == 0 and not isinstance(values, _np.ndarray):   # [] is float64 to numpy
+        return _np.zeros(array.shape, dtype=_np.int32)
     if array.dtype.kind == "M":
         return _from_ticks(array)
     if array.dtype.kind == "O":

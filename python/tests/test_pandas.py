@@ -181,3 +181,16 @@ def test_the_series_accessor():
     assert days.temprix.format("yyyy-MM-dd").tolist() == ["1993-12-25", None, None]
     stamps = pd.Series(pd.to_datetime(["1993-12-25 10:00", None]))
     assert stamps.temprix.from_datetime64().tolist() == [150186, 0]
+
+
+@pytest.mark.parametrize("empty", [[], np.array([], "U8"), pd.Series([], dtype=object),
+                                   pd.Series([], dtype="string"), pd.Index([], dtype=object),
+                                   pd.Series([], dtype="category")])
+def test_empty_inputs(empty):
+    for errors in ("zero", "coerce", "raise"):
+        assert len(temprix.parse(empty, "dd.MM.yyyy", errors=errors)) == 0
+    assert len(temprix.to_datetime(empty, errors="coerce")) == 0
+    days = temprix.parse(empty, errors="coerce")
+    assert len(temprix.format(days)) == 0 and len(temprix.to_datetime64(days)) == 0
+    assert len(temprix.from_datetime64(temprix.to_datetime64(days))) == 0
+    assert temprix.from_datetime64([]).dtype == np.int32

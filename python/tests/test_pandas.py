@@ -194,3 +194,16 @@ def test_empty_inputs(empty):
     assert len(temprix.format(days)) == 0 and len(temprix.to_datetime64(days)) == 0
     assert len(temprix.from_datetime64(temprix.to_datetime64(days))) == 0
     assert temprix.from_datetime64([]).dtype == np.int32
+
+
+@pytest.mark.parametrize("order", ["temprix first", "pandas first"])
+def test_the_accessor_is_registered_whichever_comes_first(order):
+    # In a fresh interpreter: import temprix imports no pandas, and the
+    # accessor is there once pandas is loaded, in either order.
+    import subprocess
+    import sys
+    imports = ("import temprix, sys; assert 'pandas' not in sys.modules; import pandas as pd"
+               if order == "temprix first" else "import pandas as pd, temprix")
+    code = f"{imports}; print(pd.Series(['25.12.1993']).temprix.parse('dd.MM.yyyy').tolist())"
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert out.stdout == "[150186]\n" and out.stderr == ""

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "temprix.h"
 
 namespace {

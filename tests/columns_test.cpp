@@ -4,7 +4,7 @@
 // machine runs, on the shared TOJUL table, on random mixes of dates, near
 // misses and garbage, and on exhaustive sweeps of the calendar.  Also the
 // bounds rules of the column layout and the strict reasons.
-#include "datetext/columns.h"
+#include "columns/columns.h"
 
 #include <gtest/gtest.h>
 
@@ -480,13 +480,9 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     // check stops short of the end.
     std::vector<std::int32_t> out(many.size(), -7);
     const columns::LaneSettings settings{'M', 1900, 0, 0, 0};
-    columns::Kernels k{};
-#if defined(__x86_64__)  // where the build has kernels (src/CMakeLists.txt)
-    if (level == Level::sse41) k = columns::sse41_kernels();
-    if (level == Level::avx2) k = columns::avx2_kernels();
-    if (level == Level::avx512) k = columns::avx512_kernels();
-#endif
-    ASSERT_NE(k.fixed, nullptr);
+    const columns::Kernels *kernels = columns::active_kernels();
+    ASSERT_NE(kernels, nullptr);
+    const columns::Kernels &k = *kernels;
     k.fixed(l.fixed.get(), l.width, many.size(), many.size() * l.width, settings, out.data(),
             nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)

@@ -173,58 +173,6 @@ StrictReading read_strict(const char *text, const StrictSettings &settings) noex
 // pattern holds its separator).
 bool strict_form_possible(const FormatState &format) noexcept;
 
-// The column readers (columns.cpp): each element's result is the scalar
-// reader's, all under one snapshot of the settings; each returns how many
-// elements gave 0.  Layouts and bounds as in temprix.h.  reasons may be
-// NULL; the non-strict readers take none.
-std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
-                                 std::int32_t *out) noexcept;
-std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
-                                  std::size_t count, std::int32_t *out) noexcept;
-std::size_t day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
-                                   std::int32_t *out) noexcept;
-std::size_t strict_day_numbers_of_texts(const char *const *texts, std::size_t count,
-                                        std::int32_t *out, std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *offsets,
-                                         std::size_t count, std::int32_t *out,
-                                         std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
-                                          std::size_t count, std::int32_t *out,
-                                          std::uint8_t *reasons) noexcept;
-// The same six under a format the caller holds, in the same order.
-std::size_t day_numbers_of_texts(const DateFormat &format, const char *const *texts,
-                                 std::size_t count, std::int32_t *out) noexcept;
-std::size_t day_numbers_of_column(const DateFormat &format, const char *data,
-                                  const std::int32_t *offsets, std::size_t count,
-                                  std::int32_t *out) noexcept;
-std::size_t day_numbers_of_records(const DateFormat &format, const char *data,
-                                   std::size_t width, std::size_t count,
-                                   std::int32_t *out) noexcept;
-std::size_t strict_day_numbers_of_texts(const DateFormat &format, const char *const *texts,
-                                        std::size_t count, std::int32_t *out,
-                                        std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *data,
-                                         const std::int32_t *offsets, std::size_t count,
-                                         std::int32_t *out, std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
-                                          std::size_t width, std::size_t count,
-                                          std::int32_t *out, std::uint8_t *reasons) noexcept;
-
-// temprix_tojulian_array and temprix_fromjulian_array through the active
-// vector path (columns.cpp); the calendar's loops where there is none.
-void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
-                                   std::size_t count, day_t *out) noexcept;
-void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
-                                   part_t *day, part_t *year) noexcept;
-
-// temprix_todate_column (print_column.cpp): the texts TODATE prints, back
-// to back without NULs, and count + 1 offsets; returns the bytes written.
-std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
-                              std::int32_t *offsets) noexcept;
-// The same under a format the caller holds.
-std::size_t print_day_numbers(const DateFormat &format, const std::int32_t *days,
-                              std::size_t count, char *data, std::int32_t *offsets) noexcept;
-
 // ---- The shared state that TOJUL and TODATE read on every call -----------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.

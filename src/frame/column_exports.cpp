@@ -3,6 +3,7 @@
 // or calendar layer; they touch the state TOJUL and TODATE touch (the
 // format state, the base year).
 #include "calendar/calendar.h"
+#include "columns/columns.h"
 #include "datetext/datetext.h"
 #include "temprix.h"
 

@@ -6,6 +6,7 @@
 // window, and makes the first load).
 #include <cstring>
 
+#include "columns/columns.h"
 #include "datetext/datetext.h"
 #include "temprix.h"
 

@@ -1,6 +1,9 @@
-// What the column readers share with their vector kernels: the dispatch
-// levels, the settings a kernel reads, the kernels' entry points and their
-// tables.  The kernel files (column_<level>.cpp) are compiled with their
+// The column engine's one internal header: what the column readers and the
+// column printer share with their vector kernels (the dispatch levels, the
+// settings a kernel reads, the kernels' entry points, one constant table
+// of them per level, the kernels' tables of constants), and what the frame
+// calls.  The layer may use datetext, calendar and platform; nothing but
+// the frame uses it.  The kernel files (kernels/<level>.cpp) are compiled with their
 // instruction set's options, so this header holds no inline function, only
 // declarations, plain types and constant data: an inline function compiled
 // there with AVX2 could become the copy that the linker keeps for every
@@ -118,19 +121,19 @@ inline constexpr std::int32_t kLaneBytes = 16;          // bytes a lane loads
 // What a lane that may not load reads in place of its text.
 alignas(16) inline constexpr char kZeroBytes[kLaneBytes] = {};
 
-// The active level's kernels, filled into storage; NULL for the portable
+// The active level's kernels, a constant table; NULL for the portable
 // level, where the callers run their scalar loops.
-const Kernels *active_kernels(Kernels &storage) noexcept;
+const Kernels *active_kernels() noexcept;
 
-// Defined in the kernel files, which are built on x86-64 only
-// (TEMPRIX_X86_KERNELS).
-Kernels sse41_kernels() noexcept;
-Kernels avx2_kernels() noexcept;
-Kernels avx512_kernels() noexcept;
+// One table per level, defined in the kernel files (kernels/<level>.cpp),
+// which are built on x86-64 only (TEMPRIX_X86_KERNELS).
+extern const Kernels kSse41Kernels;
+extern const Kernels kAvx2Kernels;
+extern const Kernels kAvx512Kernels;
 
 // ---- The kernels' tables ---------------------------------------------------
 // By month [0, 15], so that a lane's month & 15 indexes them; months 0 and
-// 13 to 15 are never accepted.  columns.cpp checks them against the
+// 13 to 15 are never accepted.  readers.cpp checks them against the
 // calendar's kMarchMonths.
 inline constexpr std::uint8_t kMonthLength[16] = {0,  31, 28, 31, 30, 31, 30, 31,
                                                   31, 30, 31, 30, 31, 0,  0,  0};
@@ -142,14 +145,14 @@ inline constexpr std::uint8_t kDaysBeforeHigh[16] = {0, 1, 1, 0, 0, 0, 0, 0,
                                                      0, 0, 0, 0, 1, 0, 0, 0};
 
 // y / 100 as (y * 5243) >> 19, exact for y in [0, kLaneYearMax] (checked in
-// columns.cpp): the years a lane forms, a four-digit field or a two-digit one
+// readers.cpp): the years a lane forms, a four-digit field or a two-digit one
 // in its window, are at most 9999.
 inline constexpr std::int32_t kHundredthFactor = 5243;
 inline constexpr int kHundredthShift = 19;
 inline constexpr std::int32_t kLaneYearMax = 10099;
 
 // The small divisions of a day number's parts (lanes::parts_of), exact on
-// the ranges given (checked in columns.cpp), each product below 2^32:
+// the ranges given (checked in readers.cpp), each product below 2^32:
 //   (4 x + 3) / 1461 = (x * kYearFactor + kYearOffset) >> kYearShift, x in [0, 36524];
 //   v / 153 = (v * kMonthFactor) >> kMonthShift,                      v in [0, 1827];
 //   r / 5 = (r * kFifthFactor) >> kFifthShift,                        r in [0, 152].
@@ -164,3 +167,63 @@ inline constexpr int kFifthShift = 9;
 inline constexpr std::int32_t kDayNumberOffset = -578042;
 
 }  // namespace temprix::columns
+
+// ---- What the frame calls -------------------------------------------------
+// In namespace temprix, beside the date-text operations they extend.
+namespace temprix {
+
+struct DateFormat;  // datetext.h
+
+// The column readers (readers.cpp): each element's result is the scalar
+// reader's, all under one snapshot of the settings; each returns how many
+// elements gave 0.  Layouts and bounds as in temprix.h.  reasons may be
+// NULL; the non-strict readers take none.
+std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                 std::int32_t *out) noexcept;
+std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                  std::size_t count, std::int32_t *out) noexcept;
+std::size_t day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept;
+std::size_t strict_day_numbers_of_texts(const char *const *texts, std::size_t count,
+                                        std::int32_t *out, std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *offsets,
+                                         std::size_t count, std::int32_t *out,
+                                         std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
+                                          std::size_t count, std::int32_t *out,
+                                          std::uint8_t *reasons) noexcept;
+// The same six under a format the caller holds, in the same order.
+std::size_t day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                 std::size_t count, std::int32_t *out) noexcept;
+std::size_t day_numbers_of_column(const DateFormat &format, const char *data,
+                                  const std::int32_t *offsets, std::size_t count,
+                                  std::int32_t *out) noexcept;
+std::size_t day_numbers_of_records(const DateFormat &format, const char *data,
+                                   std::size_t width, std::size_t count,
+                                   std::int32_t *out) noexcept;
+std::size_t strict_day_numbers_of_texts(const DateFormat &format, const char *const *texts,
+                                        std::size_t count, std::int32_t *out,
+                                        std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *data,
+                                         const std::int32_t *offsets, std::size_t count,
+                                         std::int32_t *out, std::uint8_t *reasons) noexcept;
+std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
+                                          std::size_t width, std::size_t count,
+                                          std::int32_t *out, std::uint8_t *reasons) noexcept;
+
+// temprix_tojulian_array and temprix_fromjulian_array through the active
+// vector path (readers.cpp); the calendar's loops where there is none.
+void column_day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day, const std::int16_t *year,
+                                   std::size_t count, std::int32_t *out) noexcept;
+void column_parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
+                                   std::int16_t *day, std::int16_t *year) noexcept;
+
+// temprix_todate_column (print_column.cpp): the texts TODATE prints, back
+// to back without NULs, and count + 1 offsets; returns the bytes written.
+std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
+                              std::int32_t *offsets) noexcept;
+// The same under a format the caller holds.
+std::size_t print_day_numbers(const DateFormat &format, const std::int32_t *days,
+                              std::size_t count, char *data, std::int32_t *offsets) noexcept;
+
+}  // namespace temprix

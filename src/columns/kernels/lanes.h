@@ -1,6 +1,6 @@
 // The lane algorithm of the column kernels, written once over an
 // instruction set's operations and instantiated by each kernel file
-// (column_sse41.cpp, column_avx2.cpp, column_avx512.cpp) with its own
+// (kernels/sse41.cpp, avx2.cpp, avx512.cpp) with its own
 // operations type, which lives in that file's unnamed namespace, so every
 // instantiation is private to the file that is compiled for its instruction
 // set.  Nothing here is an inline function outside a template.  No shared
@@ -42,7 +42,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 
 namespace temprix::columns::lanes {
 
@@ -488,7 +488,7 @@ void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
 // The parts of a day number n in [0, TEMPRIX_LAST_DAY] by the formula's
 // own steps (parts_from_day_number_formula in calendar.h), each division
 // whose dividend has a small range done as a multiply and a shift in 32
-// bits (columns.h, checked exhaustively in columns.cpp), which vector code
+// bits (columns.h, checked exhaustively in readers.cpp), which vector code
 // does far more cheaply than a full division.  Outside the range the
 // results are garbage (unsigned: no overflow), for the caller to drop.
 template <class Tag>

@@ -3,10 +3,10 @@
 // settings per call (the order letter, the format state for the strict
 // reading, the base year), or the caller's format, and reads every element
 // under it, through a
-// vector kernel where one is active (column_dispatch.cpp) and the scalar
+// vector kernel where one is active (dispatch.cpp) and the scalar
 // reader for every element the kernel leaves.  Also routes the raw
 // conversions over arrays to the active kernel (they read no settings).
-#include "datetext/columns.h"
+#include "columns/columns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,10 +136,9 @@ std::size_t read_texts(const char *const *texts, std::size_t count, std::int32_t
 template <class Reader>
 std::size_t read_records(const char *data, std::size_t width, std::size_t count, std::int32_t *out,
                          std::uint8_t *reasons, const Reader &reader) noexcept {
-  columns::Kernels storage;
   const columns::Kernels *kernels =
       width >= columns::kShortestShape && width <= columns::kWidestRecord && reader.kernel_applies()
-          ? active_kernels(storage)
+          ? active_kernels()
           : nullptr;
   const columns::LaneSettings lanes = reader.lanes();
   std::size_t zeros = 0;
@@ -175,9 +174,8 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
   if (count == 0) return 0;
   const std::int32_t low = offsets[0], high = offsets[count];
   const bool range_ok = low >= 0 && high >= low;
-  columns::Kernels storage;
   const columns::Kernels *kernels =
-      range_ok && reader.kernel_applies() ? active_kernels(storage) : nullptr;
+      range_ok && reader.kernel_applies() ? active_kernels() : nullptr;
   const columns::LaneSettings lanes = reader.lanes();
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
@@ -285,8 +283,7 @@ std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *
 
 void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
                                    std::size_t count, day_t *out) noexcept {
-  columns::Kernels storage;
-  const columns::Kernels *kernels = count != 0 ? active_kernels(storage) : nullptr;
+  const columns::Kernels *kernels = count != 0 ? active_kernels() : nullptr;
   if (kernels != nullptr) {
     kernels->from_parts(month, day, year, count, out);
   } else {
@@ -298,9 +295,8 @@ void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t 
                                    part_t *year) noexcept {
   // The kernels write all three arrays; with one of them NULL, the
   // calendar's loop skips it.
-  columns::Kernels storage;
   const columns::Kernels *kernels =
-      count != 0 && month != nullptr && day != nullptr && year != nullptr ? active_kernels(storage)
+      count != 0 && month != nullptr && day != nullptr && year != nullptr ? active_kernels()
                                                                           : nullptr;
   if (kernels != nullptr) {
     kernels->from_days(days, count, month, day, year);

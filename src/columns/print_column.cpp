@@ -6,7 +6,7 @@
 // the format state, or none under a format the caller holds.
 #include <cstring>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "datetext/datetext.h"
 #include "platform/platform.h"
 #include "temprix.h"
@@ -170,8 +170,7 @@ std::size_t print_blocks(const std::int32_t *days, std::size_t first, std::size_
   constexpr std::size_t kBlock = columns::kTextsAtOnce;
   constexpr std::size_t kWidth = Shape == ThreeKind::kTwoTwoTwo ? 8 : 10;
   std::size_t i = first, at = 0;
-  columns::Kernels storage;
-  if (const columns::Kernels *kernels = columns::active_kernels(storage); kernels != nullptr) {
+  if (const columns::Kernels *kernels = columns::active_kernels(); kernels != nullptr) {
     const auto sep0 = static_cast<std::uint8_t>(plan.first_separator);
     const auto sep1 = static_cast<std::uint8_t>(plan.second_separator);
     const columns::EightByteLayout eights{plan.year_first ? 2 : plan.day_first ? 1 : 0, sep0,

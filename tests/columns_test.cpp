@@ -479,7 +479,7 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     // Past the last 16-byte load only the scalar reader may look, so the
     // check stops short of the end.
     std::vector<std::int32_t> out(many.size(), -7);
-    const columns::LaneSettings settings{'M', 1900, 0, 0, 0};
+    const columns::LaneSettings settings{temprix::FieldOrder::month_day_year, 1900, 0, 0, 0};
     const columns::Kernels *kernels = columns::active_kernels();
     ASSERT_NE(kernels, nullptr);
     const columns::Kernels &k = *kernels;
@@ -492,7 +492,7 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     apply({"yyyy-MM-dd", "-"});
     const std::vector<std::string> iso(64, "1993-12-25");
     const ColumnLayouts li(iso, 10);
-    const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
+    const columns::LaneSettings year_first{temprix::FieldOrder::year_month_day, 1900, 0, 0, 0};
     k.fixed(li.fixed.get(), li.width, iso.size(), iso.size() * li.width, year_first, out.data(),
             nullptr);
     for (std::size_t i = 0; i + 16 < iso.size(); ++i)

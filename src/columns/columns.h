@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "datetext/date_format.h"
+
 namespace temprix::columns {
 
 // The vector paths, from the portable one (the scalar reader, element by
@@ -42,7 +44,7 @@ inline constexpr std::int32_t kNeedsScalar = -1;  // never a day number TOJUL gi
 
 // The settings of one call, as lanes take them.
 struct LaneSettings {
-  std::int32_t order;          // the order letter, as an unsigned char
+  FieldOrder order;
   std::int32_t century_start;  // first_year - first_year % 100: [1500, 9900]
   std::int32_t window_cut;     // first_year % 100: [0, 99]
   std::int32_t strict;         // 1 for the strict reading, else 0
@@ -80,30 +82,25 @@ using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::in
 // (platform::ThreeKind::kTwoTwoTwo with two year digits): each text is
 // 8 bytes, so text k goes to data + 8 k and offsets[k + 1] = base + 8 (k +
 // 1), for k < count.  The fields are the month, the day and year % 100 in
-// the order `order` names.  Returns false when some day lies outside [0,
+// the layout's order.  Returns false when some day lies outside [0,
 // TEMPRIX_LAST_DAY], with nothing written.  count <= kTextsAtOnce and
 // base + 8 count <= INT32_MAX.
-struct EightByteLayout {
-  std::int32_t order;  // 0: month, day, year; 1: day, month, year; 2: year, month, day
+struct TextLayout {
+  FieldOrder order;
   std::uint8_t first_separator, second_separator;
 };
 inline constexpr std::size_t kTextsAtOnce = 64;
 using TextsKernel = bool (*)(const std::int32_t *days, std::size_t count,
-                             const EightByteLayout &layout, std::int32_t base, char *data,
+                             const TextLayout &layout, std::int32_t base, char *data,
                              std::int32_t *offsets);
 // The same for the 10-byte layouts "%02d?%02d?%4d" (the month and the day
-// in the order `day_first` names, then the year) and "%4d?%02d?%02d" (the
-// year, the month, the day): text k at data + 10 k, offsets[k + 1] = base
-// + 10 (k + 1).  Returns false, with nothing written, when some day lies
-// outside [0, kLastFourDigitDay].  count <= kTextsAtOnce and base + 10
-// count <= INT32_MAX.
-struct TenByteLayout {
-  std::int32_t year_first;  // 1: year, month, day; 0: month and day, then the year
-  std::int32_t day_first;   // with year_first 0: 1 for day, month
-  std::uint8_t first_separator, second_separator;
-};
+// in the layout's order, then the year) and "%4d?%02d?%02d" (the year, the
+// month, the day: the year-first order): text k at data + 10 k,
+// offsets[k + 1] = base + 10 (k + 1).  Returns false, with nothing
+// written, when some day lies outside [0, kLastFourDigitDay].  count <=
+// kTextsAtOnce and base + 10 count <= INT32_MAX.
 using TenByteKernel = bool (*)(const std::int32_t *days, std::size_t count,
-                               const TenByteLayout &layout, std::int32_t base, char *data,
+                               const TextLayout &layout, std::int32_t base, char *data,
                                std::int32_t *offsets);
 inline constexpr std::int32_t kLastFourDigitDay = 3074323;  // 31 December 9999
 struct Kernels {

@@ -37,8 +37,7 @@ struct Plan {
   FormatState format;
   ThreeKind shape;
   char first_separator, second_separator;
-  bool year_first;  // the year is the first value (order other than 'M', 'd')
-  bool day_first;   // order 'd': day, month, year
+  FieldOrder order;
 };
 
 Plan plan_of(const FormatState &format) noexcept {
@@ -47,8 +46,8 @@ Plan plan_of(const FormatState &format) noexcept {
             layout.kind,
             layout.first_separator,
             layout.second_separator,
-            format.order != 'M' && format.order != 'd',
-            format.order == 'd'};
+            format.order};
+  const bool year_first = plan.order == FieldOrder::year_month_day;
   // Which layouts the values can fill (print_date_parts' order and year
   // digits): months [1, 12] and days [1, 31] always have two digits; the
   // year has two (year % 100 of a year >= 1582) with two year digits, else
@@ -60,10 +59,10 @@ Plan plan_of(const FormatState &format) noexcept {
       if (!two_digit_year) plan.shape = ThreeKind::kOther;
       break;
     case ThreeKind::kTwoTwoFour:
-      if (two_digit_year || plan.year_first) plan.shape = ThreeKind::kOther;
+      if (two_digit_year || year_first) plan.shape = ThreeKind::kOther;
       break;
     case ThreeKind::kFourTwoTwo:
-      if (two_digit_year || !plan.year_first) plan.shape = ThreeKind::kOther;
+      if (two_digit_year || !year_first) plan.shape = ThreeKind::kOther;
       break;
     case ThreeKind::kOther:
       break;
@@ -83,16 +82,18 @@ inline std::size_t put_day(char *out, const Parts &parts, const Plan &plan) noex
   const auto month = static_cast<std::uint32_t>(parts.month);  // [1, 12]
   const auto day = static_cast<std::uint32_t>(parts.day);      // [1, 31]
   const auto year = static_cast<std::uint32_t>(parts.year);    // [1582, 32767]
-  const std::uint32_t first = plan.day_first ? day : month;
-  const std::uint32_t second = plan.day_first ? month : day;
+  const bool day_first = plan.order == FieldOrder::day_month_year;
+  const bool year_first = plan.order == FieldOrder::year_month_day;
+  const std::uint32_t first = day_first ? day : month;
+  const std::uint32_t second = day_first ? month : day;
   if constexpr (Shape == ThreeKind::kTwoTwoTwo) {
     // The year is year % 100: print_date_parts' two year digits.
     const std::uint32_t yy = year % 100;
-    put_pair(out, plan.year_first ? yy : first);
+    put_pair(out, year_first ? yy : first);
     out[2] = plan.first_separator;
-    put_pair(out + 3, plan.year_first ? month : second);
+    put_pair(out + 3, year_first ? month : second);
     out[5] = plan.second_separator;
-    put_pair(out + 6, plan.year_first ? day : yy);
+    put_pair(out + 6, year_first ? day : yy);
     return 8;
   } else {
     if (year > 9999) return 0;
@@ -171,20 +172,16 @@ std::size_t print_blocks(const std::int32_t *days, std::size_t first, std::size_
   constexpr std::size_t kWidth = Shape == ThreeKind::kTwoTwoTwo ? 8 : 10;
   std::size_t i = first, at = 0;
   if (const columns::Kernels *kernels = columns::active_kernels(); kernels != nullptr) {
-    const auto sep0 = static_cast<std::uint8_t>(plan.first_separator);
-    const auto sep1 = static_cast<std::uint8_t>(plan.second_separator);
-    const columns::EightByteLayout eights{plan.year_first ? 2 : plan.day_first ? 1 : 0, sep0,
-                                          sep1};
-    const columns::TenByteLayout tens{plan.year_first ? 1 : 0, plan.day_first ? 1 : 0, sep0,
-                                      sep1};
+    const columns::TextLayout layout{plan.order, static_cast<std::uint8_t>(plan.first_separator),
+                                     static_cast<std::uint8_t>(plan.second_separator)};
     // Every offset of a block fits 32 bits: at + kWidth kBlock <= INT32_MAX.
     for (; i + kBlock <= count && at <= static_cast<std::size_t>(INT32_MAX) - kWidth * kBlock;
          i += kBlock) {
       const auto base = static_cast<std::int32_t>(at);
       const bool whole =
           Shape == ThreeKind::kTwoTwoTwo
-              ? kernels->eight_byte_texts(days + i, kBlock, eights, base, data + at, offsets + i)
-              : kernels->ten_byte_texts(days + i, kBlock, tens, base, data + at, offsets + i);
+              ? kernels->eight_byte_texts(days + i, kBlock, layout, base, data + at, offsets + i)
+              : kernels->ten_byte_texts(days + i, kBlock, layout, base, data + at, offsets + i);
       if (whole) {
         at += kWidth * kBlock;
       } else {

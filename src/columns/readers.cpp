@@ -90,7 +90,7 @@ struct PlainReader {
     return {day_number_from_text(text, settings), StrictReason::ok};
   }
   columns::LaneSettings lanes() const noexcept {
-    return {static_cast<unsigned char>(settings.order),
+    return {settings.order,
             settings.first_year - settings.first_year % 100, settings.first_year % 100, 0, 0};
   }
   bool kernel_applies() const noexcept { return true; }
@@ -100,7 +100,7 @@ struct StrictReader {
   StrictSettings settings;
   StrictReading read(const char *text) const noexcept { return read_strict(text, settings); }
   columns::LaneSettings lanes() const noexcept {
-    return {static_cast<unsigned char>(settings.format.order),
+    return {settings.format.order,
             settings.first_year - settings.first_year % 100, settings.first_year % 100, 1,
             static_cast<unsigned char>(settings.format.separator[0])};
   }

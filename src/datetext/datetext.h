@@ -10,25 +10,10 @@
 #include <cstring>
 
 #include "calendar/calendar.h"
+#include "datetext/date_format.h"
 #include "datetext/scan.h"
 
 namespace temprix {
-
-// The loaded short-date settings.  Plain data so that a whole state can be
-// copied out and published at once (format_state.cpp); without member
-// initialisers, so that a copy being filled is not zeroed first: write
-// FormatState{} for an empty one.  The output format comes first, at
-// offset 0, so that its first 16 bytes are the first two words of the
-// published copy (the printer reads them as two words).
-struct FormatState {
-  char output_format[20];  // at most 19 characters and a NUL
-  char order;              // first pattern character: 'M', 'd' or other
-  std::int16_t year_digits;  // 2 or 4 once loaded
-  char separator[2];       // at most 1 character and a NUL
-  char pattern[12];        // at most 11 characters and a NUL
-  char unused[2];          // makes the state five whole words
-};
-static_assert(sizeof(FormatState) == 40);
 
 // Capacities of the profile reads, NUL included.
 inline constexpr int kPatternCapacity = sizeof(FormatState::pattern);
@@ -126,10 +111,10 @@ static_assert(year_of_two_digits(0, 9900) == 9900 && year_of_two_digits(99, 9900
 static_assert(year_of_two_digits(98, 9899) == 9998 && year_of_two_digits(99, 9899) == 9899);
 static_assert(year_of_two_digits(82, 1583) == 1682 && year_of_two_digits(83, 1583) == 1583);
 
-// What TOJUL reads: the order letter (after the lazy load) and the first
+// What TOJUL reads: the field order (after the lazy load) and the first
 // year of the two-digit window.
 struct ReadSettings {
-  char order;
+  FieldOrder order;
   std::int16_t first_year;
 };
 ReadSettings read_settings_for_use() noexcept;
@@ -141,13 +126,6 @@ enum class StrictReason : std::uint8_t { ok = 0, malformed = 1, not_a_date = 2 }
 struct StrictReading {
   day_t day;  // temprix_tojul_strict's result
   StrictReason reason;
-};
-// A date format as one value: the format state and the first year of the
-// two-digit window.  What the shared settings are at one moment
-// (current_date_format), and what a caller's temprix_format holds.
-struct DateFormat {
-  FormatState format;
-  std::int16_t first_year;  // [1500, 9900]
 };
 // What the strict reading reads: the whole format state (after the lazy
 // load) and the first year of the two-digit window.
@@ -184,7 +162,7 @@ extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published state
 extern std::atomic<std::int16_t> g_loaded;               // the lazy load's flag
 extern std::atomic<std::int16_t> g_base_year;
 extern std::atomic<std::uint64_t> g_print_plan;          // print_plan_of(the state)
-char format_order_after_first_load() noexcept;  // the first load, then the letter
+FieldOrder format_order_after_first_load() noexcept;  // the first load, then the letter
 }  // namespace detail
 
 // format_order_for_use() in two steps, for a caller that takes the first
@@ -194,19 +172,20 @@ inline bool format_loaded_for_use() noexcept {
   return detail::g_loaded.load(std::memory_order_acquire) != 0;
 }
 
-// The order letter; only after format_loaded_for_use() gave true.
-inline char loaded_format_order() noexcept {
+// The field order; only after format_loaded_for_use() gave true.
+inline FieldOrder loaded_format_order() noexcept {
   // One byte of one atomic word: whichever state it comes from, it is that
-  // state's order letter whole, so it needs no sequence check (the
+  // state's field order whole, so it needs no sequence check (the
   // sequence number keeps several words consistent with each other).
   constexpr std::size_t at = offsetof(FormatState, order);
   const std::uint64_t word = detail::g_words[at / 8].load(std::memory_order_acquire);
-  char order;
+  static_assert(sizeof(FieldOrder) == 1);
+  FieldOrder order;
   std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
   return order;
 }
 
-inline char format_order_for_use() noexcept {
+inline FieldOrder format_order_for_use() noexcept {
   if (!format_loaded_for_use()) [[unlikely]]
     return detail::format_order_after_first_load();
   return loaded_format_order();

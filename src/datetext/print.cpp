@@ -12,7 +12,7 @@ namespace {
 
 struct PrintPlan {
   platform::ThreeShape shape;
-  char order;
+  FieldOrder order;
   std::uint8_t two_digit_year;
 };
 static_assert(sizeof(PrintPlan) <= 8);
@@ -35,10 +35,14 @@ PrintPlan unpack(std::uint64_t word) noexcept {
                                                         part_t year) noexcept {
   if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
   switch (plan.order) {
-    case 'M': return platform::format_three_shaped(buffer, plan.shape, month, day, year);
-    case 'd': return platform::format_three_shaped(buffer, plan.shape, day, month, year);
-    default: return platform::format_three_shaped(buffer, plan.shape, year, month, day);
+    case FieldOrder::month_day_year:
+      return platform::format_three_shaped(buffer, plan.shape, month, day, year);
+    case FieldOrder::day_month_year:
+      return platform::format_three_shaped(buffer, plan.shape, day, month, year);
+    case FieldOrder::year_month_day:
+      break;
   }
+  return platform::format_three_shaped(buffer, plan.shape, year, month, day);
 }
 
 }  // namespace
@@ -86,14 +90,14 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
   if (buffer == nullptr) return 0;
   if (format.year_digits == 2) year = static_cast<part_t>(year % 100);  // keeps the sign
   switch (format.order) {
-    case 'M':
-      return platform::format_three_array(buffer, format.output_format, month, day,
-                                          year);
-    case 'd':
+    case FieldOrder::month_day_year:
+      return platform::format_three_array(buffer, format.output_format, month, day, year);
+    case FieldOrder::day_month_year:
       return platform::format_three_array(buffer, format.output_format, day, month, year);
-    default:
-      return platform::format_three_array(buffer, format.output_format, year, month, day);
+    case FieldOrder::year_month_day:
+      break;
   }
+  return platform::format_three_array(buffer, format.output_format, year, month, day);
 }
 
 std::int16_t print_day_number(char *buffer, day_t n, const DateFormat &format) noexcept {

@@ -166,7 +166,7 @@ struct Lanes {
                               Ops::mand(Ops::mnot(four), is(words[2], 0xFFu, 0)));
       shape = Ops::mand(
           shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)), ends));
-      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+      if (s.order == FieldOrder::year_month_day) shape = Ops::mand(shape, Ops::mnot(four));
     }
     // Digit values by byte, then pairs: bytes 0-3 weighted 10, 1, 0, 10
     // give f0 and the tens of f1 in the two 16-bit halves, bytes 4-7
@@ -208,7 +208,7 @@ struct Lanes {
     // Under the month- or day-first order a four-digit first field is not
     // of the strict form (a month or a day has at most two digits): the
     // scalar reader says so.
-    if (s.strict != 0 && (s.order == 'M' || s.order == 'd')) return false;
+    if (s.strict != 0 && s.order != FieldOrder::year_month_day) return false;
     shape = Ops::mand(safe, ok);
     if (s.strict != 0) {
       // Both separators the settings' and nothing after the last field.
@@ -267,7 +267,7 @@ struct Lanes {
                               Ops::mand(Ops::mnot(four), Ops::eq(y2, Ops::zero())));
       shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
       shape = Ops::mand(shape, ends);
-      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+      if (s.order == FieldOrder::year_month_day) shape = Ops::mand(shape, Ops::mnot(four));
     }
 
     // The fields' values: [0, 99], [0, 99] and [0, 9999].
@@ -286,9 +286,9 @@ struct Lanes {
                                                    std::int32_t *out, std::uint8_t *reasons,
                                                    KernelTally &tally) {
     V month, day, year;
-    if (s.order == 'M') {
+    if (s.order == FieldOrder::month_day_year) {
       month = f0, day = f1, year = f2;
-    } else if (s.order == 'd') {
+    } else if (s.order == FieldOrder::day_month_year) {
       day = f0, month = f1, year = f2;
     } else {
       year = f0, month = f1, day = f2;
@@ -524,17 +524,17 @@ void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::in
   }
 }
 
-// TODATE's "%02d?%02d?%02d" texts (EightByteLayout in columns.h): the
+// TODATE's "%02d?%02d?%02d" texts (TextLayout in columns.h): the
 // parts by parts_of, each field's digits by (v * 103) >> 10 = v / 10
 // (exact for v in [0, 99]), and each
 // text as two 32-bit words, characters 0-3 and 4-7, so that the loop
 // becomes vector code storing whole texts.
 template <class Tag>
-bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightByteLayout &layout,
+bool eight_byte_texts(const std::int32_t *days, std::size_t count, const TextLayout &layout,
                       std::int32_t base, char *data, std::int32_t *offsets) {
-  const std::uint32_t first_month = layout.order == 0 ? 1 : 0;
-  const std::uint32_t first_day = layout.order == 1 ? 1 : 0;
-  const std::uint32_t first_year = layout.order == 2 ? 1 : 0;
+  const std::uint32_t first_month = layout.order == FieldOrder::month_day_year ? 1 : 0;
+  const std::uint32_t first_day = layout.order == FieldOrder::day_month_year ? 1 : 0;
+  const std::uint32_t first_year = layout.order == FieldOrder::year_month_day ? 1 : 0;
   const std::uint32_t month_second = 1 - first_month;  // day-first, year-first
   const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
   const std::int32_t texts = static_cast<std::int32_t>(count);
@@ -573,16 +573,16 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightBy
   return true;
 }
 
-// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TenByteLayout in
+// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TextLayout in
 // columns.h), by the steps of eight_byte_texts: each text as two 32-bit
 // words and a 16-bit one (characters 0-3, 4-7 and 8-9), kept in three
 // arrays of their own, which the vectoriser stores, then copied to data
 // text by text.  YearFirst: the year first, then the month and the day.
 template <class Tag, bool YearFirst>
 [[gnu::always_inline]] inline void ten_byte_words(const std::int32_t *days, std::int32_t texts,
-                                                  const TenByteLayout &layout, std::uint32_t *w0,
+                                                  const TextLayout &layout, std::uint32_t *w0,
                                                   std::uint32_t *w1, std::uint32_t *w2) {
-  const std::uint32_t day_first = layout.day_first != 0 ? 1 : 0;
+  const std::uint32_t day_first = layout.order == FieldOrder::day_month_year ? 1 : 0;
   const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
   for (std::int32_t i = 0; i < texts; ++i) {
     std::uint32_t mo, d, ye;
@@ -609,7 +609,7 @@ template <class Tag, bool YearFirst>
 }
 
 template <class Tag>
-bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLayout &layout,
+bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TextLayout &layout,
                     std::int32_t base, char *data, std::int32_t *offsets) {
   const std::int32_t texts = static_cast<std::int32_t>(count);
   // Every day inside [0, kLastFourDigitDay], checked first as in
@@ -619,7 +619,7 @@ bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLa
     highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
   if (highest > static_cast<std::uint32_t>(kLastFourDigitDay)) return false;
   alignas(64) std::uint32_t w0[kTextsAtOnce], w1[kTextsAtOnce], w2[kTextsAtOnce];
-  if (layout.year_first != 0) {
+  if (layout.order == FieldOrder::year_month_day) {
     ten_byte_words<Tag, true>(days, texts, layout, w0, w1, w2);
   } else {
     ten_byte_words<Tag, false>(days, texts, layout, w0, w1, w2);

@@ -12,6 +12,7 @@
 #include "calendar/calendar.h"
 #include "datetext/date_format.h"
 #include "datetext/scan.h"
+#include "platform/platform.h"
 
 namespace temprix {
 
@@ -78,6 +79,55 @@ day_t day_number_from_text(const char *text, const FormatState &format) noexcept
 // and 1 when years print with two digits (byte 4).  0 for a state of any
 // other output format, which the printer reads whole instead.  Pure.
 std::uint64_t print_plan_of(const FormatState &format) noexcept;
+
+// The same unpacked, for any state: a shape of kOther for a state of any
+// other output format.  Pure.
+struct PrintPlan {
+  platform::ThreeShape shape;
+  FieldOrder order;
+  std::uint8_t two_digit_year;  // 1 when years print with two digits
+};
+static_assert(sizeof(PrintPlan) <= 8);
+PrintPlan print_plan_for(const FormatState &format) noexcept;
+
+// print_date_parts(..., format) for the state a plan of a shape other
+// than kOther was made of: the one print of the common layouts, for
+// STRDATE, TODATE and the column printer alike.  Writes at most 20
+// characters and a NUL (three numbers of at most 6 characters and two
+// separators).
+[[gnu::always_inline]] inline std::int16_t print_by_plan(char *buffer, const PrintPlan &plan,
+                                                        part_t month, part_t day,
+                                                        part_t year) noexcept {
+  if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
+  switch (plan.order) {
+    case FieldOrder::month_day_year:
+      return platform::format_three_shaped(buffer, plan.shape, month, day, year);
+    case FieldOrder::day_month_year:
+      return platform::format_three_shaped(buffer, plan.shape, day, month, year);
+    case FieldOrder::year_month_day:
+      break;
+  }
+  return platform::format_three_shaped(buffer, plan.shape, year, month, day);
+}
+
+// The same for a plan whose shape's kind is Kind, known where it is called
+// (the column printer's loop per layout), all inline.
+template <platform::ThreeKind Kind>
+[[gnu::always_inline]] inline std::int16_t print_by_plan_of_kind(char *buffer,
+                                                                const PrintPlan &plan,
+                                                                part_t month, part_t day,
+                                                                part_t year) noexcept {
+  if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
+  switch (plan.order) {
+    case FieldOrder::month_day_year:
+      return platform::format_three_of_kind<Kind>(buffer, plan.shape, month, day, year);
+    case FieldOrder::day_month_year:
+      return platform::format_three_of_kind<Kind>(buffer, plan.shape, day, month, year);
+    case FieldOrder::year_month_day:
+      break;
+  }
+  return platform::format_three_of_kind<Kind>(buffer, plan.shape, year, month, day);
+}
 
 // temprix_todate_as: TODATE under the given pattern and separator (NULL:
 // the defaults "MM/dd/yy" and "/"), with a format state of its own; the

@@ -13,16 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calendar/kernels/part_arrays.h"
 #include "datetext/date_format.h"
 
 namespace temprix::columns {
 
-// The vector paths, from the portable one (the scalar reader, element by
-// element) up.  A level is used only where the processor has it; the
-// portable level is what every other target runs.
-enum class Level : int { portable = 0, sse41 = 1, avx2 = 2, avx512 = 3 };
-inline constexpr int kLevelCount = 4;
-inline constexpr const char *kLevelNames[kLevelCount] = {"portable", "sse41", "avx2", "avx512"};
+// The vector paths, the calendar's levels (calendar/kernels/part_arrays.h):
+// at the portable one the readers run the scalar reader element by
+// element.
+using Level = VectorLevel;
+inline constexpr int kLevelCount = kVectorLevelCount;
+inline constexpr const auto &kLevelNames = kVectorLevelNames;
 
 // The level the column functions use: chosen on the first call, from the
 // processor and the TEMPRIX_SIMD override (platform::simd_level_request),
@@ -73,11 +74,6 @@ using ColumnKernel = KernelTally (*)(const char *data, const std::int32_t *offse
                                      std::size_t count, std::int32_t low, std::int32_t high,
                                      const LaneSettings &settings, std::int32_t *out,
                                      std::uint8_t *reasons);
-// _TOJULIAN and _FROMJULIAN over arrays, every output array given.
-using PartsKernel = void (*)(const std::int16_t *month, const std::int16_t *day,
-                             const std::int16_t *year, std::size_t count, std::int32_t *out);
-using DaysKernel = void (*)(const std::int32_t *days, std::size_t count, std::int16_t *month,
-                            std::int16_t *day, std::int16_t *year);
 // TODATE over a block of days under the "%02d?%02d?%02d" layout
 // (platform::ThreeKind::kTwoTwoTwo with two year digits): each text is
 // 8 bytes, so text k goes to data + 8 k and offsets[k + 1] = base + 8 (k +
@@ -106,8 +102,6 @@ inline constexpr std::int32_t kLastFourDigitDay = 3074323;  // 31 December 9999
 struct Kernels {
   FixedKernel fixed;
   ColumnKernel column;
-  PartsKernel from_parts;
-  DaysKernel from_days;
   TextsKernel eight_byte_texts;
   TenByteKernel ten_byte_texts;
 };
@@ -148,20 +142,9 @@ inline constexpr std::int32_t kHundredthFactor = 5243;
 inline constexpr int kHundredthShift = 19;
 inline constexpr std::int32_t kLaneYearMax = 10099;
 
-// The small divisions of a day number's parts (lanes::parts_of), exact on
-// the ranges given (checked in readers.cpp), each product below 2^32:
-//   (4 x + 3) / 1461 = (x * kYearFactor + kYearOffset) >> kYearShift, x in [0, 36524];
-//   v / 153 = (v * kMonthFactor) >> kMonthShift,                      v in [0, 1827];
-//   r / 5 = (r * kFifthFactor) >> kFifthShift,                        r in [0, 152].
-inline constexpr std::uint32_t kYearFactor = 91867, kYearOffset = 70315;
-inline constexpr int kYearShift = 25;
-inline constexpr std::uint32_t kMonthFactor = 857;
-inline constexpr int kMonthShift = 17;
-inline constexpr std::uint32_t kFifthFactor = 103;
-inline constexpr int kFifthShift = 9;
-
-// (1721119 - 2299161): the day-number formula's constant, as in calendar.h.
-inline constexpr std::int32_t kDayNumberOffset = -578042;
+// The day-number formula's constant and the divisions of the parts are
+// the calendar kernels' (calendar/kernels/part_arrays.h).
+using calendar_kernels::kDayNumberOffset;
 
 }  // namespace temprix::columns
 
@@ -207,13 +190,6 @@ std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *d
 std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
                                           std::size_t width, std::size_t count,
                                           std::int32_t *out, std::uint8_t *reasons) noexcept;
-
-// temprix_tojulian_array and temprix_fromjulian_array through the active
-// vector path (readers.cpp); the calendar's loops where there is none.
-void column_day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day, const std::int16_t *year,
-                                   std::size_t count, std::int32_t *out) noexcept;
-void column_parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
-                                   std::int16_t *day, std::int16_t *year) noexcept;
 
 // temprix_todate_column (print_column.cpp): the texts TODATE prints, back
 // to back without NULs, and count + 1 offsets; returns the bytes written.

@@ -128,9 +128,8 @@ using Kernel = lanes::Lanes<Avx2>;
 
 }  // namespace
 
-constinit const Kernels kAvx2Kernels = {
-    &Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx2>,
-    &lanes::parts_from_day_numbers<Avx2>, &lanes::eight_byte_texts<Avx2>,
-    &lanes::ten_byte_texts<Avx2>};
+constinit const Kernels kAvx2Kernels = {&Kernel::fixed, &Kernel::column,
+                                         &lanes::eight_byte_texts<Avx2>,
+                                         &lanes::ten_byte_texts<Avx2>};
 
 }  // namespace temprix::columns

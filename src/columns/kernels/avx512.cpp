@@ -134,9 +134,8 @@ using Kernel = lanes::Lanes<Avx512>;
 
 }  // namespace
 
-constinit const Kernels kAvx512Kernels = {
-    &Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
-    &lanes::parts_from_day_numbers<Avx512>, &lanes::eight_byte_texts<Avx512>,
-    &lanes::ten_byte_texts<Avx512>};
+constinit const Kernels kAvx512Kernels = {&Kernel::fixed, &Kernel::column,
+                                         &lanes::eight_byte_texts<Avx512>,
+                                         &lanes::ten_byte_texts<Avx512>};
 
 }  // namespace temprix::columns

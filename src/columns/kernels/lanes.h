@@ -32,9 +32,10 @@
 // the shapes look at: the last is the character after a four-digit year
 // at offset 6.
 //
-// After the readers, loops for the compiler's vectoriser: the raw
-// conversions over arrays and TODATE's common layouts in blocks of days
-// (columns.h says which), each the scalar function's steps per element.
+// After the readers, loops for the compiler's vectoriser: TODATE's common
+// layouts in blocks of days (columns.h says which), each the scalar
+// function's steps per element, the parts by the calendar's own vector
+// steps (calendar/kernels/part_arrays.h).
 #pragma once
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "calendar/kernels/part_arrays.h"
 #include "columns/columns.h"
 
 namespace temprix::columns::lanes {
@@ -459,71 +461,6 @@ struct Lanes {
   }
 };
 
-// ---- The raw conversions over arrays ----------------------------------------
-// _TOJULIAN and _FROMJULIAN element by element, written without branches or
-// tables so that the compiler turns each loop into vector code for the
-// kernel file's instruction set (the file's options ask it to).  Tag is the
-// file's operations type, which keeps each instantiation private to it.
-
-// The formula of day_number_from_parts_formula (calendar.h): for accepted
-// parts (month >= 0, day >= 0, year >= 1582) every intermediate is
-// non-negative, so unsigned arithmetic gives the same quotients; rejected
-// lanes compute garbage that the select drops (unsigned: no overflow).
-template <class Tag>
-void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
-                            const std::int16_t *year, std::size_t count, std::int32_t *out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t mo = month[i], da = day[i], ye = year[i];
-    const bool accepted = (mo | da) >= 0 && ye >= 1582;
-    const std::uint32_t early = mo <= 2 ? 1u : 0u;                   // January, February, month 0
-    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;  // [1581, 32767]
-    const std::uint32_t m = static_cast<std::uint32_t>(mo) + 12u * early - 3u;  // [0, 32764]
-    const std::uint32_t c = y / 100, ya = y - 100 * c;
-    const std::uint32_t n =
-        (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 + static_cast<std::uint32_t>(da);
-    out[i] = accepted ? static_cast<std::int32_t>(n) + kDayNumberOffset : 0;
-  }
-}
-
-// The parts of a day number n in [0, TEMPRIX_LAST_DAY] by the formula's
-// own steps (parts_from_day_number_formula in calendar.h), each division
-// whose dividend has a small range done as a multiply and a shift in 32
-// bits (columns.h, checked exhaustively in readers.cpp), which vector code
-// does far more cheaply than a full division.  Outside the range the
-// results are garbage (unsigned: no overflow), for the caller to drop.
-template <class Tag>
-[[gnu::always_inline]] inline void parts_of(std::uint32_t n, std::uint32_t &month,
-                                            std::uint32_t &day, std::uint32_t &year) {
-  const std::uint32_t t = 4 * (n + 578041u) + 3;              // [2312167, 47872823]
-  const std::uint32_t centuries = t / 146097;                  // [15, 327]
-  const std::uint32_t in_century = (t - 146097 * centuries) / 4;  // [0, 36524]
-  const std::uint32_t years =                                  // (4 in_century + 3) / 1461
-      (in_century * kYearFactor + kYearOffset) >> kYearShift;  // [0, 99]
-  const std::uint32_t in_year = (4 * in_century + 3 - 1461 * years) / 4;  // dd - 1: [0, 365]
-  const std::uint32_t v = 5 * in_year + 2;                     // 5 dd - 3: [2, 1827]
-  const std::uint32_t months = (v * kMonthFactor) >> kMonthShift;  // v / 153: [0, 11]
-  const std::uint32_t days = ((v - 153 * months) * kFifthFactor) >> kFifthShift;  // [0, 30]
-  const std::uint32_t late = months < 10 ? 0u : 1u;            // January, February
-  month = months + 3 - 12 * late;
-  day = days + 1;
-  year = 100 * centuries + years + late;
-}
-
-// _FROMJULIAN's parts by parts_of; other day numbers give 0, 0, 0.
-template <class Tag>
-void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
-                            std::int16_t *day, std::int16_t *year) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t n = days[i];
-    const bool real = n >= 0 && n <= 11390164;
-    std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(n), mo, d, ye);
-    month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
-    day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
-    year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
-  }
-}
-
 // TODATE's "%02d?%02d?%02d" texts (TextLayout in columns.h): the
 // parts by parts_of, each field's digits by (v * 103) >> 10 = v / 10
 // (exact for v in [0, 99]), and each
@@ -550,7 +487,7 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const TextLay
   alignas(64) std::uint32_t words[2 * kTextsAtOnce];
   for (std::int32_t i = 0; i < texts; ++i) {
     std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    calendar_kernels::parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
     const std::uint32_t yy = ye % 100;
     // The three fields in print order, each in [0, 99] for a day inside:
     // picked by 0/1 weights, since a select on a condition that is the
@@ -586,7 +523,7 @@ template <class Tag, bool YearFirst>
   const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
   for (std::int32_t i = 0; i < texts; ++i) {
     std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    calendar_kernels::parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
     // The year in [1582, 9999] (checked by the caller): its two pairs.
     const std::uint32_t high = (ye * kHundredthFactor) >> kHundredthShift, low = ye - 100 * high;
     const auto tens = [](std::uint32_t v) { return (v * 103) >> 10; };  // v in [0, 99]

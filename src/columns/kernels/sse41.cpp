@@ -167,9 +167,8 @@ using Kernel = lanes::Lanes<Sse41>;
 
 }  // namespace
 
-constinit const Kernels kSse41Kernels = {
-    &Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
-    &lanes::parts_from_day_numbers<Sse41>, &lanes::eight_byte_texts<Sse41>,
-    &lanes::ten_byte_texts<Sse41>};
+constinit const Kernels kSse41Kernels = {&Kernel::fixed, &Kernel::column,
+                                         &lanes::eight_byte_texts<Sse41>,
+                                         &lanes::ten_byte_texts<Sse41>};
 
 }  // namespace temprix::columns

@@ -65,12 +65,12 @@ std::int16_t print_day_number(char *buffer, day_t n) noexcept;
 day_t day_number_from_text(const char *text) noexcept;
 day_t rewrite_to_month_end(char *text) noexcept;
 
-// The same under settings the caller took already, so that an operation
-// that both reads and prints (LASTDAYOFMONTH) works under one state even if
-// INITDATE runs on another thread in between.
+// STRDATE under a format state the caller took already, so that an
+// operation that both reads and prints (LASTDAYOFMONTH) works under one
+// state even if INITDATE runs on another thread in between (reading under
+// a taken format: day_number_from_text(text, DateFormat) below).
 std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
                               part_t year, const FormatState &format) noexcept;
-day_t day_number_from_text(const char *text, const FormatState &format) noexcept;
 
 // What STRDATE and TODATE need of a format state whose output format is one
 // of the common three (platform::three_shape_of), packed in one word so

@@ -61,10 +61,6 @@ day_t day_number_from_text(const char *text) noexcept {
   return day_number_in_order(text, loaded_format_order(), base_year());
 }
 
-day_t day_number_from_text(const char *text, const FormatState &format) noexcept {
-  return day_number_in_order(text, format.order, base_year());
-}
-
 day_t day_number_from_text(const char *text, const DateFormat &format) noexcept {
   return day_number_in_order(text, format.format.order, format.first_year);
 }

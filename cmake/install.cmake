@@ -106,9 +106,16 @@ install(FILES "${PROJECT_BINARY_DIR}/temprix.pc" DESTINATION "${TEMPRIX_PC_DIR}"
 set(TEMPRIX_MANIFEST
   "${CMAKE_INSTALL_INCLUDEDIR}/temprix.h"
   "${CMAKE_INSTALL_INCLUDEDIR}/temprix.hpp"
-  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:temprix>"
-  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:temprix>"
-  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:temprix>"
+  "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:temprix>")
+# A platform without shared libraries (Emscripten) builds temprix as a
+# static library, which has no SONAME link.
+get_target_property(TEMPRIX_LIBRARY_TYPE temprix TYPE)
+if(TEMPRIX_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+  list(APPEND TEMPRIX_MANIFEST
+    "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:temprix>"
+    "${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:temprix>")
+endif()
+list(APPEND TEMPRIX_MANIFEST
   "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:temprix_static>"
   "${TEMPRIX_CMAKE_DIR}/temprixConfig.cmake"
   "${TEMPRIX_CMAKE_DIR}/temprixConfigVersion.cmake"

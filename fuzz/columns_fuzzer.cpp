@@ -9,11 +9,18 @@
 // Input layout (seeds in fuzz/corpus/columns/, made by fuzz/make_seeds.py):
 //   byte 0      bits 0-2: the settings (one of kSettings below), or, with
 //               bit 7 set, the first two texts are the pattern and the
-//               separator
+//               separator; bits 3-6: a stretch, one of kStretch below
 //   byte 1      the century given to SETBASEYEAR (any of 0..255)
-//   byte 2      the record width of the fixed layout (0..255)
+//   byte 2      the record width of the fixed layout (0..255), plus the
+//               stretch
 //   the rest    texts, separated by '\n' (any other byte, NUL included,
 //               belongs to a text)
+// A stretch makes each text longer by that many copies of its last byte (a
+// space for the empty text), so that texts of hundreds of kilobytes, and
+// lengths just past multiples of 256 and of 65536, are reached from small
+// inputs: a length that a reader narrowed on the way (to a byte, to 16
+// bits) would read such a text as its first few bytes.  Stretched inputs
+// keep their first kMostStretched texts only.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,13 +40,19 @@ constexpr Setting kSettings[8] = {
     {"yyyy-MM-dd", "-"}, {"yy-MM-dd", "-"},   {"MM/dd/yy", "-"}, {"d/M/yyyy", "/"},
 };
 
+// Bytes added to each text: around the multiples of 256 and 65536 from
+// either side, and the lengths of the tests' sweep (tests/columns_test.cpp).
+constexpr std::size_t kStretch[16] = {0,    240,   248,   256,   500,   1016,  4080,   4200,
+                                      8190, 32760, 65280, 65528, 65536, 65790, 131064, 16777200};
+constexpr std::size_t kMostStretched = 40;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 3) return 0;
   const std::uint8_t flags = data[0];
   const auto century = static_cast<std::int16_t>(data[1]);
-  const std::size_t width = data[2];
+  const std::size_t stretch = kStretch[(flags >> 3) & 15];
   std::vector<std::string> texts(1);
   for (std::size_t i = 3; i < size; ++i) {
     if (data[i] == '\n') {
@@ -48,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       texts.back().push_back(static_cast<char>(data[i]));
     }
   }
+  const std::size_t width = data[2] + stretch;
 
   temprix_profile_clear();
   if (flags & 0x80) {
@@ -63,6 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   INITDATE();
   SETBASEYEAR(19);
   SETBASEYEAR(century);  // no change outside [15, 99]
+  if (stretch != 0) {
+    // The widest stretch with as many texts would need gigabytes: it takes
+    // one text, which the layouts hold several times over.
+    const std::size_t most = stretch > 65536 * 4 ? 1 : kMostStretched;
+    if (texts.size() > most) texts.resize(most);
+    for (std::string &t : texts) t.append(stretch, t.empty() ? ' ' : t.back());
+  }
 
   const temprix_test::ColumnLayouts layouts(texts, width);
   const temprix_test::ScalarResults scalar(layouts);

@@ -103,5 +103,21 @@ columns("strict-mix", [b"12/25/93", b"12-25-93", b"12/25/93x", b"12/25/93/"] * 4
 columns("window", [b"12/25/05", b"12/25/99", b"1/1/00"] * 6, century=15, width=8)
 columns("custom-pattern", [b"12x25x93", b"12/25/93", b"1x1x1993"] * 6, pattern="MMxddxyy",
         separator="x")
+# Stretched texts (bits 3-6 of the settings byte): each text grows by
+# kStretch[k] copies of its last byte, in columns_fuzzer.cpp.
+STRETCH = [0, 240, 248, 256, 500, 1016, 4080, 4200, 8190, 32760, 65280, 65528, 65536, 65790,
+           131064, 16777200]
+
+
+def stretched(name, texts, by, **kw):
+    columns(name, texts, setting=kw.pop("setting", 0) | STRETCH.index(by) << 3, **kw)
+
+
+# 264 bytes: "12/25/1993" and 254 spaces, as a length cut to a byte (8)
+# would read it.
+stretched("long-264", [b"12/25/1993      "] * 9, 248, width=6)
+stretched("long-strict", [b"12/25/93x", b"12/25/93 ", b"12/25/93\0"] * 6, 256, setting=6, width=0)
+stretched("long-65544", [b"25.12.1993x", b"1.1.2000 "] * 9, 65528, setting=3, width=8)
+stretched("long-year-first", [b"1993-12-25 ", b"93-12-25x"] * 9, 4200, setting=4, width=10)
 columns("garbage", [bytes([0, 255, 47, 48, 57, 58]), b"\x00\x00\x00", b"1\x002/25/93",
                     b"9999999999/1/1"] * 4, width=0)

@@ -22,8 +22,22 @@
 
 namespace {
 
-using temprix::platform::ProfileEntry;
-using temprix::platform::profile_entries;
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Every key of the profile, in the order the store keeps.
+std::vector<ProfileEntry> profile_entries() {
+  std::vector<ProfileEntry> entries;
+  temprix::platform::profile_visit(
+      [](void *context, const char *section, const char *key, const char *value) {
+        static_cast<std::vector<ProfileEntry> *>(context)->push_back({section, key, value});
+      },
+      &entries);
+  return entries;
+}
 
 std::string g_path;
 

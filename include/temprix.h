@@ -198,24 +198,32 @@ TEMPRIX_API int16_t TEMPRIX_CALL SETBASEYEAR(int16_t century);
 
 /* Sets a profile key; a NULL value removes it (removing an absent key is
  * fine).  Section and key names match without regard to ASCII case.  The
- * profile starts empty.  Returns 0, or -1 for a NULL section or key. */
+ * profile starts empty.  Returns 0, or -1 with nothing changed for a NULL
+ * section or key or when memory runs out. */
 TEMPRIX_API int temprix_profile_set(const char *section, const char *key,
                                     const char *value);
 
 /* Removes every profile key. */
 TEMPRIX_API void temprix_profile_clear(void);
 
+/* The most bytes temprix_profile_load reads from one file: 16 MiB. */
+#define TEMPRIX_PROFILE_FILE_MAX (16 * 1024 * 1024)
+
 /* Merges the keys of an INI file ("[section]", "key=value", blank lines and
- * ";" comments; blanks around names and values trimmed).  Returns 0, or -1
- * with the profile unchanged and a message such as
- * "win.ini:7: expected key=value or [section]" in `error` (truncated to
- * error_size; error may be NULL). */
+ * ";" comments; blanks around names and values trimmed); of a key given
+ * twice the last value counts.  Returns 0, or -1 with the profile unchanged
+ * and a message such as "win.ini:7: expected key=value or [section]" in
+ * `error` (truncated to error_size; error may be NULL).  A file of more
+ * than TEMPRIX_PROFILE_FILE_MAX bytes is refused ("big.ini: larger than
+ * 16 MiB, the most a profile file may hold"), and so is a FIFO or device
+ * that gives more (/dev/zero) however long it would go on; opening a FIFO
+ * waits for its writer.  -1 too when memory runs out. */
 TEMPRIX_API int temprix_profile_load(const char *path, char *error,
                                      size_t error_size);
 
 /* Sets string `id` of the table kept for `instance` (any non-NULL pointer
- * the host chooses); a NULL text removes it.  Returns 0, or -1 for a NULL
- * instance. */
+ * the host chooses); a NULL text removes it.  Returns 0, or -1 with nothing
+ * changed for a NULL instance or when memory runs out. */
 TEMPRIX_API int temprix_strings_set(const void *instance, int16_t id,
                                     const char *text);
 
@@ -240,7 +248,8 @@ TEMPRIX_API int temprix_profile_from_locale(const char *locale_name);
  * base_id + 1 Saturday's ... base_id + 6 Thursday's (16-bit arithmetic), so
  * that DAYNAMEEX(instance, base_id, ...) names days in that language, e.g.
  * "Samstag" for 152384 with de_DE.  Returns 0; or -1 with nothing changed
- * for a NULL instance or a locale that is not installed. */
+ * for a NULL instance, a locale that is not installed or when memory runs
+ * out. */
 TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_id,
                                             const char *locale_name);
 

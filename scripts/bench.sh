@@ -4,7 +4,9 @@
 # give) and Release (-O3).  Each run prints the allocation check, the
 # peers' and the column functions' agreement checks, Google Benchmark's
 # table and the ratio lines, then the C caller's ratios
-# (temprix_bench_c, $TEMPRIX_BENCH_C_PASSES passes, 7 unless set).
+# (temprix_bench_c, $TEMPRIX_BENCH_C_PASSES passes, 7 unless set), then
+# the time of a profile load against its number of keys
+# (temprix_bench_profile, with the same arguments as the first).
 # Arguments go to the benchmark (default: 5 repetitions of at least 0.3 s
 # each, the ratio taken on the medians).  The build folders are
 # $TEMPRIX_BENCH_BUILD-<type>, build/bench-<type> unless set; the build
@@ -27,9 +29,10 @@ for type in $types; do
   build="$prefix-$type"
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" -DTEMPRIX_BUILD_TESTS=OFF \
     -DTEMPRIX_BUILD_TOOLS=OFF -DTEMPRIX_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" -j "$jobs" --target temprix_bench temprix_bench_c
+  cmake --build "$build" -j "$jobs" --target temprix_bench temprix_bench_c temprix_bench_profile
   echo "== $type"
   "$build/bench/temprix_bench" "$@" || status=$?
   "$build/bench/temprix_bench_c" "${TEMPRIX_BENCH_C_PASSES:-7}" || status=$?
+  "$build/bench/temprix_bench_profile" "$@" || status=$?
 done
 exit "$status"

@@ -35,9 +35,18 @@ case $mode in
 esac
 for f in "${files[@]}"; do [ -f "$f" ] || { say "no package list $f" >&2; exit 2; }; done
 
-# installed PKG: the package (NAME or NAME:ARCH) is installed.
+# installed PKG: the package (NAME or NAME:ARCH) is installed, or a plain
+# NAME is provided by an installed package (NodeSource's nodejs provides
+# npm and conflicts with Debian's, which apt would then refuse to install).
 installed() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | has '^install ok installed$'
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | has '^install ok installed$' && return 0
+  [[ $1 != *:* ]] || return 1
+  dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | awk -F'|' -v want="$1" '
+    $1 == "install ok installed" {
+      n = split($2, provided, /, */)
+      for (i = 1; i <= n; ++i) { sub(/ .*/, "", provided[i]); if (provided[i] == want) found = 1 }
+    }
+    END { exit !found }'
 }
 
 # The missing packages, in list order without repeats.

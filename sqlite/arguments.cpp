@@ -1,6 +1,7 @@
-// Checking the SQL functions' arguments: what counts as date text and as a
-// day number, and the error for anything else.  No state.
+// Checking the SQL functions' arguments: what counts as date text, as a
+// day number and as a format, and the error for anything else.  No state.
 #include <cstdio>
+#include <cstring>
 
 #include "extension.h"
 
@@ -56,6 +57,55 @@ const char *text_argument(sqlite3_context *context, sqlite3_value *value,
   }
   *length = sqlite3_value_bytes(value);
   return text;
+}
+
+const char kPatternRule[] =
+    "a pattern is three fields, M or MM, d or dd, yy or yyyy, in the order M-d-y, d-M-y "
+    "or y-M-d, joined by one space or punctuation character, e.g. 'dd.MM.yyyy'";
+
+bool format_argument(sqlite3_context *context, sqlite3_value *pattern, sqlite3_value *first_year,
+                     const char *function, temprix_format *out) noexcept {
+  char message[400];
+  std::int16_t year = 0;  // temprix_format_init's 1900 window
+  if (first_year != nullptr) {
+    if (sqlite3_value_type(first_year) != SQLITE_INTEGER) {
+      std::snprintf(message, sizeof message,
+                    "%s(): expected a first year (an integer) for the window, got %s", function,
+                    type_name(first_year));
+      sqlite3_result_error(context, message, -1);
+      return false;
+    }
+    // Checked at 64 bits: a narrowing first would take 67436 for 1900.
+    const sqlite3_int64 y = sqlite3_value_int64(first_year);
+    if (y < kFirstYearMin || y > kFirstYearMax) {
+      std::snprintf(message, sizeof message, "%s(): the first year must be 1500 to 9900, not %lld",
+                    function, static_cast<long long>(y));
+      sqlite3_result_error(context, message, -1);
+      return false;
+    }
+    year = static_cast<std::int16_t>(y);  // in [1500, 9900]
+  }
+  if (sqlite3_value_type(pattern) != SQLITE_TEXT) {
+    std::snprintf(message, sizeof message, "%s(): expected a pattern (text), got %s", function,
+                  type_name(pattern));
+    sqlite3_result_error(context, message, -1);
+    return false;
+  }
+  const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(pattern));
+  if (text == nullptr) {
+    sqlite3_result_error_nomem(context);
+    return false;
+  }
+  // The C function reads up to a NUL: "dd.MM.yyyy" and a NUL and more
+  // would be read as "dd.MM.yyyy".  Such a pattern is refused here.
+  const bool whole = std::strlen(text) == static_cast<std::size_t>(sqlite3_value_bytes(pattern));
+  if (!whole || temprix_format_init(out, text, nullptr, year) != 0) {
+    std::snprintf(message, sizeof message, "%s(): the pattern '%.40s' names no date (%s)",
+                  function, text, kPatternRule);
+    sqlite3_result_error(context, message, -1);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace temprix_sqlite

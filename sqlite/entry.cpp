@@ -8,7 +8,8 @@ SQLITE_EXTENSION_INIT1
 extern "C" __attribute__((visibility("default"))) int sqlite3_temprixsqlite_init(
     sqlite3 *db, char ** /*error_message*/, const sqlite3_api_routines *api) {
   SQLITE_EXTENSION_INIT2(api);
-  const int rc = temprix_sqlite::register_conversions(db);
-  if (rc != SQLITE_OK) return rc;
-  return temprix_sqlite::register_settings(db);
+  int rc = temprix_sqlite::register_conversions(db);
+  if (rc == SQLITE_OK) rc = temprix_sqlite::register_per_call(db);
+  if (rc == SQLITE_OK) rc = temprix_sqlite::register_settings(db);
+  return rc;
 }

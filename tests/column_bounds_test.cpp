@@ -7,12 +7,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "columns/columns.h"
+#include "support/column_layouts.h"
 #include "temprix.h"
 
 namespace {
@@ -50,44 +53,99 @@ class GuardedPages {
   std::size_t size_ = 0, guard_ = 0;
 };
 
+// Every text reader at every level over `count` copies of `text` placed so
+// that the last one ends where the inaccessible page begins: as records of
+// exactly the text's length with no NUL, and as a column of texts back to
+// back.  Each element must be what the scalar functions give for the text,
+// plain and strict with its reason; returns false after the first element
+// that is not (and a failure naming it).
+bool readers_match_at_the_page_end(const GuardedPages &page, const std::string &text,
+                                   std::size_t count, const char *level) {
+  const std::size_t length = text.size(), bytes = length * count;
+  EXPECT_LE(bytes, page.size());
+  if (bytes > page.size()) return false;
+  char *data = page.end() - bytes;
+  for (std::size_t k = 0; k < count; ++k) std::memcpy(data + k * length, text.data(), length);
+  const std::int32_t want = TOJUL(text.c_str());
+  int want_reason = -1;
+  const std::int32_t want_strict = temprix_tojul_strict_reason(text.c_str(), &want_reason);
+  std::vector<std::int32_t> out(count), offsets(count + 1);
+  std::vector<std::uint8_t> reasons(count);
+  for (std::size_t k = 0; k <= count; ++k) offsets[k] = static_cast<std::int32_t>(k * length);
+  const auto all = [&](const char *what, std::int32_t expected, bool with_reasons) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (out[k] != expected || (with_reasons && reasons[k] != want_reason)) {
+        ADD_FAILURE() << what << ", level " << level << ", " << count << " texts of " << length
+                      << " bytes starting \"" << text.substr(0, 16) << "\": element " << k
+                      << " gave " << out[k] << " (reason " << int{reasons[k]} << "), want "
+                      << expected << " (reason " << want_reason << ")";
+        return false;
+      }
+    }
+    return true;
+  };
+  temprix_tojul_fixed(data, length, count, out.data());
+  if (!all("temprix_tojul_fixed", want, false)) return false;
+  temprix_tojul_strict_fixed(data, length, count, out.data());
+  if (!all("temprix_tojul_strict_fixed", want_strict, false)) return false;
+  temprix_tojul_column(data, offsets.data(), count, out.data());
+  if (!all("temprix_tojul_column", want, false)) return false;
+  temprix_tojul_strict_column(data, offsets.data(), count, out.data());
+  if (!all("temprix_tojul_strict_column", want_strict, false)) return false;
+  temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(), reasons.data());
+  return all("temprix_tojul_strict_column_reason", want_strict, true);
+}
+
 TEST(ColumnBounds, NoReadPastTheLastText) {
   // Counts around the lane widths, and past the stretches of 2048 that the
   // column functions hand to their kernels.
   const std::size_t counts[] = {1, 2, 7, 8, 9, 15, 16, 17, 33, 2047, 2048, 2049, 4100};
-  const std::size_t most = 4100;
-  GuardedPages page(most * 43);
+  GuardedPages page(4100 * 43);
   ASSERT_TRUE(page.ok());
   INITDATE();
   const std::string full = "12/25/1993/12/25/1993/12/25/1993/12/25/1993";
-  std::vector<std::int32_t> out(most);
-  std::vector<std::uint8_t> reasons(most);
-  std::vector<std::int32_t> offsets(most + 1);
   int runs = 0;
   for (int i = 0; i < columns::kLevelCount; ++i) {
     if (!columns::force_level(static_cast<columns::Level>(i))) continue;
     for (std::size_t length = 0; length <= full.size(); ++length) {
       for (std::size_t count : counts) {
-        const std::size_t bytes = length * count;
-        ASSERT_LE(bytes, page.size());
-        char *data = page.end() - bytes;
-        for (std::size_t k = 0; k < count; ++k) std::memcpy(data + k * length, full.data(), length);
-        const std::int32_t want = TOJUL(full.substr(0, length).c_str());
-        // fixed: records of exactly `length` bytes with no NUL.
-        temprix_tojul_fixed(data, length, count, out.data());
-        EXPECT_EQ(out[count - 1], want) << "fixed, length " << length;
-        temprix_tojul_strict_fixed(data, length, count, out.data());
-        // column: the same bytes as texts back to back, and the data
-        // pointer at the page's end with the offsets counting up to 0.
-        for (std::size_t k = 0; k <= count; ++k) offsets[k] = static_cast<std::int32_t>(k * length);
-        temprix_tojul_column(data, offsets.data(), count, out.data());
-        EXPECT_EQ(out[count - 1], want) << "column, length " << length;
-        temprix_tojul_strict_column(data, offsets.data(), count, out.data());
-        temprix_tojul_strict_column_reason(data, offsets.data(), count, out.data(), reasons.data());
+        if (!readers_match_at_the_page_end(page, full.substr(0, length), count,
+                                           columns::kLevelNames[i]))
+          return;
         ++runs;
       }
     }
   }
   EXPECT_GE(runs, static_cast<int>((full.size() + 1) * std::size(counts)));
+}
+
+// Long texts (every swept length: to 4200 and around the multiples of 256
+// and 65536), 17 of them, a block of the widest lanes and one over, ending
+// at the page: a date and then blanks, which keep it, or 'x', which breaks
+// the strict form.  Under valgrind (TEMPRIX_TESTS_UNDER_MEMCHECK) a sample
+// of the lengths.
+TEST(ColumnBounds, LongTextsAtTheEndOfTheBuffer) {
+  const bool sample = std::getenv("TEMPRIX_TESTS_UNDER_MEMCHECK") != nullptr;
+  const std::vector<std::size_t> lengths = temprix_test::swept_lengths(sample);
+  constexpr std::size_t kCount = 17;
+  GuardedPages page(lengths.back() * kCount);
+  ASSERT_TRUE(page.ok());
+  temprix_profile_clear();
+  INITDATE();
+  std::size_t runs = 0;
+  for (int i = 0; i < columns::kLevelCount; ++i) {
+    if (!columns::force_level(static_cast<columns::Level>(i))) continue;
+    for (std::size_t length : lengths) {
+      for (char filler : {' ', 'x'}) {
+        std::string text(length, filler);
+        text.replace(0, std::min<std::size_t>(length, 10), "12/25/1993");
+        if (!readers_match_at_the_page_end(page, text, kCount, columns::kLevelNames[i])) return;
+        ++runs;
+      }
+    }
+  }
+  EXPECT_GE(runs, 2 * lengths.size());
+  EXPECT_GE(lengths.back(), sample ? 65553u : 131089u);
 }
 
 // temprix_todate_column writes inside the documented count *

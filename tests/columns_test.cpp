@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ class Columns : public temprix_test::LibraryState {
   }
 };
 
+// A text as a failure shows it: long ones by their start and length.
+std::string shown(const std::string &text) {
+  if (text.size() <= 48) return "\"" + text + "\"";
+  return "\"" + text.substr(0, 24) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 // Runs the comparison at every level; a failure names the level.
 void expect_all_levels_match(const std::vector<std::string> &texts, std::size_t width,
                              const std::string &context) {
@@ -53,8 +61,8 @@ void expect_all_levels_match(const std::vector<std::string> &texts, std::size_t 
     const temprix_test::Mismatch m = compare_readers(layouts, want);
     EXPECT_FALSE(m.found) << context << ", level " << columns::kLevelNames[static_cast<int>(level)]
                           << ", width " << width << ": " << m.function << "[" << m.index
-                          << "] on \"" << m.text << "\" gave " << m.got << ", the scalar function "
-                          << m.want;
+                          << "] on " << shown(m.text) << " gave " << m.got
+                          << ", the scalar function " << m.want;
   }
 }
 
@@ -180,6 +188,108 @@ TEST_F(Columns, EveryLengthAtTheEndOfTheBuffer) {
       }
     }
   }
+}
+
+// ---- Long texts --------------------------------------------------------------
+
+// Under valgrind (scripts/memcheck.sh sets TEMPRIX_TESTS_UNDER_MEMCHECK) the
+// sweeps below and the exhaustive ones further down take a sample: memcheck
+// looks for memory errors, which a sample shows as well, and the full
+// sweeps run natively and under the sanitizers.
+bool sampled() { return std::getenv("TEMPRIX_TESTS_UNDER_MEMCHECK") != nullptr; }
+
+// The shared table's long texts, in calls of `count` copies, at every level
+// and in every layout (fixed records exactly as wide as the text): each
+// element must be the row's day, plain and strict, as the scalar functions
+// give for the whole text.
+TEST_F(Columns, LongTextsReadWhole) {
+  for (const auto &row : temprix_cases::kLongText) {
+    apply(row.settings);
+    std::string text(row.length, row.filler);
+    text.replace(0, std::strlen(row.date), row.date);
+    ASSERT_EQ(text.size(), row.length) << row.what;
+    ASSERT_EQ(TOJUL(text.c_str()), row.expected) << row.what << ": the table against TOJUL";
+    ASSERT_EQ(temprix_tojul_strict(text.c_str()), row.expected_strict) << row.what;
+    const ColumnLayouts l(std::vector<std::string>(row.count, text), row.length);
+    for (Level level : available_levels()) {
+      ASSERT_TRUE(columns::force_level(level));
+      const std::string where = std::string(row.what) + ", level " +
+                                columns::kLevelNames[static_cast<int>(level)];
+      std::vector<std::int32_t> out(row.count, -7), strict(row.count, -7);
+      std::vector<std::uint8_t> reasons(row.count, 0xEE);
+      const std::vector<std::int32_t> want(row.count, row.expected),
+          want_strict(row.count, row.expected_strict);
+      temprix_tojul_column(l.column.get(), l.offsets.data(), row.count, out.data());
+      EXPECT_EQ(out, want) << where << ": temprix_tojul_column";
+      temprix_tojul_strict_column_reason(l.column.get(), l.offsets.data(), row.count,
+                                         strict.data(), reasons.data());
+      EXPECT_EQ(strict, want_strict) << where << ": temprix_tojul_strict_column_reason";
+      const std::uint8_t reason = row.expected_strict != 0 ? TEMPRIX_STRICT_OK
+                                                           : TEMPRIX_STRICT_MALFORMED;
+      EXPECT_EQ(reasons, std::vector<std::uint8_t>(row.count, reason)) << where;
+      temprix_tojul_fixed(l.fixed.get(), row.length, row.count, out.data());
+      EXPECT_EQ(out, want) << where << ": temprix_tojul_fixed";
+      temprix_tojul_strict_fixed(l.fixed.get(), row.length, row.count, strict.data());
+      EXPECT_EQ(strict, want_strict) << where << ": temprix_tojul_strict_fixed";
+      temprix_tojul_array(l.pointers.data(), row.count, out.data());
+      EXPECT_EQ(out, want) << where << ": temprix_tojul_array";
+    }
+  }
+}
+
+// Every swept length, for dates of each shape the vector paths take (and
+// one they leave to the scalar reader) followed by fillers that keep the
+// date (spaces, NULs) or break the strict form ('x'), all in one call per
+// length.  Around the multiples of 256 and up to 300 bytes each text comes
+// in a group of 17, a block of the widest lanes and one over, so that every
+// lane and the scalar tail read it; elsewhere in twos, which still puts
+// every length in lanes of every level.  Under two settings (month first
+// and year first), at every level, in every layout (fixed records exactly
+// as wide as the texts), plain and strict with reasons, against the scalar
+// functions on the whole texts.
+TEST_F(Columns, EveryTextLengthAtEveryLevel) {
+  struct Sweep {
+    temprix_cases::Settings settings;
+    std::vector<const char *> dates;
+  };
+  const Sweep sweeps[] = {
+      {temprix_cases::kDefaults, {"12/25/1993", "12/25/93", "1/5/93", "12/5/1993x"}},
+      {{"yyyy-MM-dd", "-"}, {"1993-12-25", "93-12-25"}},
+  };
+  const char fillers[] = {' ', 'x', '\0'};
+  const std::vector<std::size_t> lengths = temprix_test::swept_lengths(sampled());
+  std::size_t long_ones = 0;
+  for (const Sweep &sweep : sweeps) {
+    apply(sweep.settings);
+    for (std::size_t length : lengths) {
+      const std::size_t past = length % 256;
+      const std::size_t copies = length <= 300 || past <= 17 || past == 255 ? 17 : 2;
+      std::vector<std::string> texts;
+      const auto add = [&](const char *date, char filler) {
+        std::string text(length, filler);
+        text.replace(0, std::min(length, std::strlen(date)), date);
+        texts.insert(texts.end(), copies, text);
+      };
+      if (length > 20000) {
+        // Past 32768 two kinds, to keep a call to a few megabytes: the
+        // first date followed by blanks, the second by 'x'.
+        add(sweep.dates[0], ' ');
+        add(sweep.dates[1], 'x');
+      } else {
+        for (const char *date : sweep.dates)
+          for (char filler : fillers) add(date, filler);
+      }
+      expect_all_levels_match(texts, length, describe(sweep.settings) + ", texts of " +
+                                                 std::to_string(length) + " bytes");
+      if (::testing::Test::HasFailure()) return;
+      long_ones += length > 256;
+    }
+  }
+  // The sweep's bounds: the first and last lengths, and how many past 256
+  // it took.
+  EXPECT_EQ(lengths.front(), 0u);
+  EXPECT_GE(lengths.back(), sampled() ? 65553u : 131089u);
+  EXPECT_GE(long_ones, 2u * (sampled() ? 600u : 4000u));
 }
 
 TEST_F(Columns, NullEntriesAndEmptyCalls) {
@@ -357,12 +467,8 @@ TEST_F(Columns, OffsetsOutOfOrderOrRange) {
 
 // ---- Exhaustive sweeps ------------------------------------------------------
 
-// Under valgrind (scripts/memcheck.sh sets TEMPRIX_TESTS_UNDER_MEMCHECK) the
-// sweeps take every 41st year (every 997th past 9999), one base century and
-// every 5th day number:
-// memcheck looks for memory errors, which a sample shows as well, and the
-// full sweeps run natively and under the sanitizers.
-bool sampled() { return std::getenv("TEMPRIX_TESTS_UNDER_MEMCHECK") != nullptr; }
+// Under valgrind (sampled(), above) the sweeps take every 41st year (every
+// 997th past 9999), one base century and every 5th day number.
 
 // Texts of one format, printed from month, day and year.
 struct SweepFormat {

@@ -1,12 +1,19 @@
 // The Linux host API for the profile: setting and removing keys, and
 // loading INI files, good and bad.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "datetext/datetext.h"
 #include "platform/platform.h"
@@ -15,6 +22,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Writes all of `text`; false once the reader has gone (or on any error).
+bool write_all(int fd, const std::string &text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 class Profile : public temprix_test::LibraryState {
  protected:
@@ -165,6 +183,59 @@ TEST_F(Profile, AnUnreadableFileGivesTheSystemsReason) {
   EXPECT_EQ(std::string(error), missing + ": No such file or directory");
   EXPECT_EQ(temprix_profile_load(dir_.c_str(), error, sizeof error), -1);
   EXPECT_EQ(std::string(error), dir_.string() + ": Is a directory");
+}
+
+// A file is read up to TEMPRIX_PROFILE_FILE_MAX bytes and no further, so
+// that no path can make the load take memory without end: a file of the
+// limit loads, one byte more is refused with the profile unchanged, and so
+// is whatever never ends.
+TEST_F(Profile, AFileIsReadUpToTheLimitAndRefusedPastIt) {
+  // A good file of exactly `size` bytes: one key, then comment lines.
+  auto good_file = [&](const char *name, std::size_t size) {
+    std::string text = "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n";
+    const std::string comment = std::string(1, ';') + std::string(62, 'c') + "\n";
+    while (text.size() + comment.size() <= size) text += comment;
+    text += std::string(size - text.size() - 1, ';') + "\n";
+    EXPECT_EQ(text.size(), size);
+    return write(name, text);
+  };
+  const std::string at_limit = good_file("at-limit.ini", TEMPRIX_PROFILE_FILE_MAX);
+  const std::string past_limit = good_file("past-limit.ini", TEMPRIX_PROFILE_FILE_MAX + 1);
+  // A sparse file past the limit and past 32 bits: refused by its size, unread.
+  const std::string sparse = (dir_ / "sparse.ini").string();
+  fs::resize_file(write("sparse.ini", ""), (std::uintmax_t{1} << 32) + 1);
+
+  const std::string refused = ": larger than 16 MiB, the most a profile file may hold";
+  char error[256] = "";
+  ASSERT_EQ(temprix_profile_load(at_limit.c_str(), error, sizeof error), 0) << error;
+  EXPECT_EQ(format(), "%02d.%02d.%4d");
+  for (const std::string &path : {past_limit, sparse, std::string("/dev/zero")}) {
+    temprix_profile_clear();
+    temprix_profile_set("intl", "sShortDate", "yyyy/MM/dd");
+    EXPECT_EQ(temprix_profile_load(path.c_str(), error, sizeof error), -1) << path;
+    EXPECT_EQ(std::string(error), path + refused);
+    EXPECT_EQ(format(), "%4d/%02d/%02d") << path;
+  }
+
+  // A FIFO that a writer keeps filling with good lines.  The writer ends
+  // when the reader closes its end (EPIPE; SIGPIPE is ignored meanwhile).
+  const std::string fifo = (dir_ / "fifo.ini").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::string lines = "[intl]\n";
+    lines += std::string(4096, ';') + "\n";
+    while (write_all(fd, lines)) {
+    }
+    close(fd);
+  });
+  EXPECT_EQ(temprix_profile_load(fifo.c_str(), error, sizeof error), -1);
+  writer.join();
+  std::signal(SIGPIPE, old_handler);
+  EXPECT_EQ(std::string(error), fifo + refused);
+  EXPECT_EQ(format(), "%4d/%02d/%02d");
 }
 
 TEST_F(Profile, TheMessageIsCutToTheBuffer) {

@@ -23,6 +23,7 @@ struct Library {
 using SetBaseYear = int16_t (*)(int16_t);
 using ToJul = int32_t (*)(const char *);
 using ProfileSet = int (*)(const char *, const char *, const char *);
+using StringsSet = int (*)(const void *, int16_t, const char *);
 
 TEST(Reload, EachLoadStartsFromTheLoadValues) {
   for (int round = 0; round < 2; ++round) {
@@ -39,6 +40,12 @@ TEST(Reload, EachLoadStartsFromTheLoadValues) {
     ASSERT_EQ(profile_set("intl", "sShortDate", "dd/MM/yyyy"), 0);
     EXPECT_EQ(tojul("25/12/1993"), 150186) << "round " << round;
     EXPECT_EQ(tojul("12/25/1993"), 0) << "round " << round;
+    // A string table too: the unload frees both stores (the leak checker of
+    // the sanitizer stage sees any block a dlclose leaves behind).
+    auto strings_set = lib.get<StringsSet>("temprix_strings_set");
+    ASSERT_TRUE(strings_set);
+    static int module;
+    ASSERT_EQ(strings_set(&module, 100, "samedi"), 0);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -74,32 +75,34 @@ BlockReader::Fill BlockReader::fill(char *buffer) {
   return f;
 }
 
-RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, std::size_t length,
-                     char *buffer) {
+RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t input_end,
+                     std::uint64_t offset, std::size_t length, char *buffer) {
   RangeFill f;
   // From the byte before the range, which says whether a line starts at
   // its first byte, to kMaxLine + 2 bytes past it, which hold the end of
-  // any line that starts in the range and is short enough to be accepted.
+  // any line that starts in the range and is short enough to be accepted;
+  // none past the input's end.  The range lies within the input.
   const std::size_t lead = offset > input_start ? 1 : 0;
-  const std::size_t wanted = lead + length + kMaxLine + 2;  // <= kCapacity
+  const std::uint64_t from = offset - lead;
+  const std::size_t most = lead + length + kMaxLine + 2;  // <= kCapacity
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(most, input_end - from));
   std::size_t got = 0;
   while (got < wanted) {
-    const ssize_t n = ::pread(fd, buffer + got, wanted - got,
-                              static_cast<off_t>(offset - lead + got));
+    const ssize_t n = ::pread(fd, buffer + got, wanted - got, static_cast<off_t>(from + got));
     if (n < 0) {
       if (errno == EINTR) continue;
       f.error = errno;
       return f;
     }
-    if (n == 0) break;  // the end of the file
+    if (n == 0) {  // the end of the file, before the end it had
+      f.shrank = true;
+      return f;
+    }
     got += static_cast<std::size_t>(n);
   }
-  const bool at_end = got < wanted;
-  std::size_t range_end = lead + length;  // in the buffer
-  if (got < range_end) {  // the file is shorter than it was: it ends here
-    if (got <= lead) return f;
-    range_end = got;
-  }
+  const bool at_end = from + wanted == input_end;  // the input's last byte is held
+  const std::size_t range_end = lead + length;  // in the buffer, <= got
   // The first line that starts in the range.
   std::size_t first = 0;
   if (lead != 0) {

@@ -110,16 +110,22 @@ class BlockReader {
 // length at most BlockReader::kBlock, read with pread(2): the blocks of one
 // file are read by several threads at once, each finding its own first and
 // last line, so that together they hand on every line once and in the same
-// blocks whatever the number of threads.  `input_start` is where the input
-// begins (a line starts there).  A line that starts in the range and has
-// more than kMaxLine + 1 bytes before its LF is marked, not held.
+// blocks whatever the number of threads.  The input is the file's bytes
+// [input_start, input_end) as it was opened: a line starts at input_start,
+// the last line ends at input_end, and bytes past it are not read.  A line
+// that starts in the range and has more than kMaxLine + 1 bytes before its
+// LF is marked, not held.  A file found shorter than input_end where the
+// range needs its bytes has shrunk since it was opened: no lines then, as
+// the last of them may be cut.
 struct RangeFill {
   std::size_t begin = 0;       // the lines are buffer[begin, begin + size)
   std::size_t size = 0;
   bool overlong_tail = false;  // then one line longer than kMaxLine, not held
   int error = 0;               // the errno of a failed read; no lines then
+  bool shrank = false;         // the file is shorter than input_end; no lines then
 };
-RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t offset, std::size_t length,
+RangeFill read_range(int fd, std::uint64_t input_start, std::uint64_t input_end,
+                     std::uint64_t offset, std::size_t length,
                      char *buffer);  // buffer: BlockReader::kCapacity bytes
 
 }  // namespace temprix_cli

@@ -21,28 +21,18 @@
 #include "block_io.h"
 #include "cli.h"
 #include "day_number_text.h"
+#include "input.h"
 #include "line_split.h"
 #include "ordered_pipeline.h"
 #include "output_format.h"
 #include "quote.h"
+#include "streams.h"
 #include "temprix.h"
 #include "trim.h"
 
 namespace temprix_cli {
 namespace {
 
-// Writes the decimal digits of n and returns their count (at most 20); for
-// the line numbers of diagnostics.
-std::size_t put_decimal(char *out, std::uint64_t n) noexcept {
-  char digits[20];
-  std::size_t k = sizeof digits;
-  do {
-    digits[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  std::memcpy(out, digits + k, sizeof digits - k);
-  return sizeof digits - k;
-}
 
 // A byte buffer that grows and is never shrunk, for a block's results.
 class ByteBuffer {
@@ -137,6 +127,7 @@ struct Block {
   std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
   int fd = -1;                  // a regular file's, with range > 0
   std::uint64_t input_start = 0, offset = 0;
+  std::uint64_t input_end = 0;  // the file's size when it was opened
   std::size_t range = 0;        // bytes of the file whose lines are this block's
   bool close_after = false;     // the input's last block: its writer closes fd
   std::size_t begin = 0, size = 0;  // whole lines at data[begin, begin + size)
@@ -145,6 +136,7 @@ struct Block {
   const char *name = "";        // the input's name in diagnostics
   std::string message;          // a diagnostic about the input, after the lines
   int read_error = 0;           // a failed read of the range: the input ends here
+  bool shrank = false;          // the file was shorter than input_end: it ends here
 
   // Set by Parser.
   std::uint32_t lines = 0;
@@ -186,21 +178,24 @@ class Inputs {
     b.first_of_input = false;
     b.message.clear();
     b.read_error = 0;
+    b.shrank = false;
     for (;;) {
       if (!open_ && !open_next(b)) return !b.message.empty();
       b.name = name_;
       b.first_of_input = first_;
       first_ = false;
       if (ranged_) {
-        b.fd = fd_;
-        b.input_start = start_;
+        b.fd = in_.fd;
+        b.input_start = in_.start;
+        b.input_end = in_.end;
         b.offset = next_offset_;
-        b.range = static_cast<std::size_t>(std::min<std::uint64_t>(BlockReader::kBlock, end_ - next_offset_));
+        b.range = static_cast<std::size_t>(
+            std::min<std::uint64_t>(BlockReader::kBlock, in_.end - next_offset_));
         next_offset_ += b.range;
-        if (next_offset_ == end_) {
+        if (next_offset_ == in_.end) {
           // Standard input is left at its end, as reading it would leave it.
-          if (is_stdin_) ::lseek(fd_, static_cast<off_t>(end_), SEEK_SET);
-          b.close_after = !is_stdin_;
+          if (in_.is_stdin) ::lseek(in_.fd, static_cast<off_t>(in_.end), SEEK_SET);
+          b.close_after = !in_.is_stdin;
           open_ = false;  // the writer of this block closes the file
         }
         return true;
@@ -225,29 +220,21 @@ class Inputs {
   bool open_next(Block &b) {
     if (next_ == paths_.size()) return false;
     const std::string &path = paths_[next_++];
-    is_stdin_ = path == "-";
-    name_ = is_stdin_ ? "(standard input)" : path.c_str();
-    fd_ = is_stdin_ ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      b.message = "temprix: " + path + ": " + std::strerror(errno) + "\n";
+    // The block's name outlives the Input: it points into paths_.
+    name_ = path == "-" ? "(standard input)" : path.c_str();
+    if (const int error = open_input(path, in_); error != 0) {
+      b.message = "temprix: " + path + ": " + std::strerror(error) + "\n";
       b.name = name_;
       b.first_of_input = true;
       unreadable_ = true;
       return false;
     }
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-    // A regular file of known size from where it stands (standard input
-    // may stand past its start) to the end it has now; a file of size 0
-    // may still have content (those under /proc), so it is read as a pipe.
-    struct stat st;
-    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
-    ranged_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && here >= 0 && st.st_size > here;
-    if (ranged_) {
-      start_ = next_offset_ = static_cast<std::uint64_t>(here);
-      end_ = static_cast<std::uint64_t>(st.st_size);
-    } else {
-      reader_.emplace(fd_);
-    }
+    // A regular file of known size is read in ranges, by the workers.
+    ranged_ = in_.sized;
+    if (ranged_)
+      next_offset_ = in_.start;
+    else
+      reader_.emplace(in_.fd);
     open_ = first_ = true;
     return true;
   }
@@ -256,15 +243,15 @@ class Inputs {
     if (!open_) return;
     open_ = false;
     reader_.reset();
-    if (!is_stdin_) ::close(fd_);
+    temprix_cli::close_input(in_);
   }
 
   std::vector<std::string> paths_;
   std::size_t next_ = 0;
-  bool open_ = false, ranged_ = false, is_stdin_ = false, first_ = false, unreadable_ = false;
-  int fd_ = -1;
+  bool open_ = false, ranged_ = false, first_ = false, unreadable_ = false;
+  Input in_;
   const char *name_ = "";
-  std::uint64_t start_ = 0, next_offset_ = 0, end_ = 0;  // a regular file's
+  std::uint64_t next_offset_ = 0;       // a regular file's next range
   std::optional<BlockReader> reader_;                    // any other input's
 };
 
@@ -295,11 +282,13 @@ class Parser {
     b.bad.clear();
     b.diagnostics.clear();
     if (b.range > 0) {
-      const RangeFill f = read_range(b.fd, b.input_start, b.offset, b.range, b.data.get());
+      const RangeFill f =
+          read_range(b.fd, b.input_start, b.input_end, b.offset, b.range, b.data.get());
       b.begin = f.begin;
       b.size = f.size;
       b.overlong_tail = f.overlong_tail;
       b.read_error = f.error;
+      b.shrank = f.shrank;
     }
     LineSplitter split(b.data.get() + b.begin, b.size);
     for (;;) {
@@ -456,8 +445,7 @@ class Parser {
 class Writer {
  public:
   explicit Writer(std::string example)
-      : example_(std::move(example)), out_(STDOUT_FILENO), err_(STDERR_FILENO),
-        out_to_terminal_(isatty(STDOUT_FILENO) == 1), err_to_terminal_(isatty(STDERR_FILENO) == 1) {}
+      : example_(std::move(example)), out_(STDOUT_FILENO), diagnostics_(out_) {}
 
   void write(const Block &b) {
     if (b.first_of_input) line_base_ = 0, input_failed_ = false;
@@ -465,15 +453,14 @@ class Writer {
     // After a failed read the input's later blocks are not written, as a
     // reader that stops at the error would never have read them.
     if (input_failed_) return;
-    if (b.read_error != 0) {
+    if (b.read_error != 0 || b.shrank) {
       input_failed_ = read_failed_ = true;
-      const std::string message =
-          std::string("temprix: ") + b.name + ": " + std::strerror(b.read_error) + "\n";
-      err_.put(message.data(), message.size());
-      if (err_to_terminal_) err_.flush();
+      diagnostics_.message(b.shrank ? shrank_message(b.name, b.input_end)
+                                    : std::string("temprix: ") + b.name + ": " +
+                                          std::strerror(b.read_error) + "\n");
       return;
     }
-    if (!out_to_terminal_ && !err_to_terminal_) {
+    if (!out_.terminal() && !diagnostics_.terminal()) {
       // The block's results in one piece, written from the block when
       // large, then its diagnostics.
       put_results(b.out.data(), b.out.size());
@@ -491,10 +478,7 @@ class Writer {
       put_results(b.out.data() + done, b.out.size() - done);
     }
     line_base_ += b.lines;
-    if (!b.message.empty()) {
-      err_.put(b.message.data(), b.message.size());
-      if (err_to_terminal_) err_.flush();
-    }
+    if (!b.message.empty()) diagnostics_.message(b.message);
   }
 
   bool any_failed() const noexcept { return failed_; }
@@ -502,47 +486,35 @@ class Writer {
 
   void flush() {
     out_.flush();
-    err_.flush();
+    diagnostics_.flush();
   }
   // After an output error: gets the diagnostics out if it can.
-  void flush_diagnostics_quietly() noexcept {
-    try {
-      err_.flush();
-    } catch (...) {
-    }
-  }
+  void flush_diagnostics_quietly() noexcept { diagnostics_.flush_quietly(); }
 
  private:
   void put_results(const char *p, std::size_t n) {
     if (n == 0) return;
-    out_.put(p, n);
-    if (out_to_terminal_) out_.flush();
+    out_.writer().put(p, n);
+    out_.piece_done();
   }
 
   // "NAME:LINE: " and the rest, which the parser wrote (from text_start
   // among the block's diagnostics) or which is written here.
   void diagnostic(const Block &b, const BadLine &bad, std::size_t &text_start) {
     failed_ = true;
-    err_.put(b.name, std::strlen(b.name));
-    char *p = err_.reserve(24);
-    std::size_t k = 0;
-    p[k++] = ':';
-    k += put_decimal(p + k, line_base_ + bad.line + 1);
-    p[k++] = ':';
-    p[k++] = ' ';
-    err_.commit(k);
+    BlockWriter &w = diagnostics_.begin(b.name, std::strlen(b.name), line_base_ + bad.line + 1);
     if (bad.why == Refused::written) {
-      err_.put(b.diagnostics.data() + text_start, bad.text - text_start);
+      w.put(b.diagnostics.data() + text_start, bad.text - text_start);
       text_start = bad.text;
     } else {
-      put_diagnostic(err_, bad.why, b.text() + bad.text, bad.length, example_);
+      put_diagnostic(w, bad.why, b.text() + bad.text, bad.length, example_);
     }
-    if (err_to_terminal_) err_.flush();
+    diagnostics_.end(false);  // the text holds its line end
   }
 
   std::string example_;  // as the parser's
-  BlockWriter out_, err_;
-  bool out_to_terminal_, err_to_terminal_;  // then each line is written at once
+  Output out_;  // on a terminal each line is written at once
+  Diagnostics diagnostics_;
   std::uint64_t line_base_ = 0;  // lines of the current input before the block
   bool input_failed_ = false;    // a read of the current input failed
   bool failed_ = false, read_failed_ = false;

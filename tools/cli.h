@@ -46,9 +46,11 @@ struct Options {
   bool trim = false;
 
   // check --csv: the columns to convert, by header name or 1-based number,
-  // and the reader's delimiter and header line.
+  // each with its own short-date pattern or "" for the shared settings
+  // (checked to name a date), and the reader's delimiter and header line.
   bool csv = false;
   std::vector<std::string> columns;
+  std::vector<std::string> column_patterns;  // one for each of columns
   char delimiter = ',';
   bool no_header = false;
 
@@ -75,17 +77,31 @@ struct DayNames {
   std::string name(std::int32_t day_number) const;
 };
 
+// What apply_settings leaves: the weekday names, and whether the shared
+// short-date format names a date.  A pattern the tool is given is checked
+// when parsed; one from a profile or a locale is taken as the library
+// takes it (any pattern gives some output format), so a format that
+// names no date is found here, for the messages to blame it rather than
+// the data.
+struct Settings {
+  DayNames names;
+  // Empty when the format names a date; otherwise what to call it in a
+  // message: "the short-date format of --profile p.ini".
+  std::string format_without_date;
+};
+
 // Applies the settings in order: the locale (unless --no-locale), then
-// --profile, --short-date and --date-sep, INITDATE, --century or
+// --profile, --short-date and --date-sep (a pattern given without
+// --date-sep takes the separator it uses), INITDATE, --century or
 // --year-window, --day-names.
 // Throws Failure.  May write a warning to standard error.
-DayNames apply_settings(const Options &options);
+Settings apply_settings(const Options &options);
 
 // The commands that take their data from the command line.  Each returns
 // kExitOk or kExitNoDate, or throws Failure.
 int run_tojul(const Options &options);
-int run_todate(const Options &options);
-int run_lastday(const Options &options);
+int run_todate(const Options &options, const Settings &settings);
+int run_lastday(const Options &options, const Settings &settings);
 int run_dayname(const Options &options, const DayNames &names);
 int run_info(const Options &options, const DayNames &names);
 
@@ -99,8 +115,9 @@ unsigned available_cpus();
 // check --csv: the chosen columns of CSV records (csv_check.cpp).
 int run_csv_check(const Options &options);
 
-// Text for a diagnostic: in double quotes, with '"', '\\' and control
-// characters escaped; bytes of 128 and up are copied.
+// Text for a diagnostic: in double quotes, with '"', '\\', control and
+// bidirectional formatting characters and bytes of no UTF-8 character
+// escaped, as quote_into (quote.h) writes it.
 std::string quoted(const char *text, std::size_t length);
 
 void print_help();

@@ -71,12 +71,24 @@ int run_tojul(const Options &o) {
   return status;
 }
 
-int run_todate(const Options &o) {
+// Whether results are printed in the shared short-date format (TODATE),
+// not in a form of --print of its own.
+bool prints_in_format(const Options &o) {
+  return o.print == PrintMode::number || o.print == PrintMode::text;
+}
+
+int run_todate(const Options &o, const Settings &settings) {
   int status = kExitOk;
+  const bool format_fails = prints_in_format(o) && !settings.format_without_date.empty();
   for (const std::int32_t n : day_numbers(o)) {
     const std::string text = printed(o, n);
     std::printf("%s\n", text.c_str());
-    if (text.empty()) {
+    if (format_fails && n >= 0 && n <= TEMPRIX_LAST_DAY) {
+      // What TODATE printed is kept; the message blames the format.
+      diagnose("cannot print day number " + std::to_string(n) + ": " +
+               settings.format_without_date + " names no date");
+      status = kExitNoDate;
+    } else if (text.empty()) {
       diagnose("day number " + std::to_string(n) + " names no date (day numbers run from 0 to " +
                std::to_string(TEMPRIX_LAST_DAY) + ")");
       status = kExitNoDate;
@@ -85,8 +97,9 @@ int run_todate(const Options &o) {
   return status;
 }
 
-int run_lastday(const Options &o) {
+int run_lastday(const Options &o, const Settings &settings) {
   int status = kExitOk;
+  const bool format_fails = prints_in_format(o) && !settings.format_without_date.empty();
   for (const std::string &text : o.operands) {
     // The rewritten text may be longer than the one given.
     std::string buffer = text;
@@ -97,6 +110,10 @@ int run_lastday(const Options &o) {
     std::printf("%s\t%ld\n", buffer.c_str(), static_cast<long>(n));
     if (n == 0) {
       diagnose(quoted(text.data(), text.size()) + " is not a valid date");
+      status = kExitNoDate;
+    } else if (format_fails) {
+      diagnose("cannot print the month end of " + quoted(text.data(), text.size()) + ": " +
+               settings.format_without_date + " names no date");
       status = kExitNoDate;
     }
   }

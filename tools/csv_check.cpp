@@ -3,8 +3,10 @@
 // replaced; every other byte, quoting included, is copied.  A record that
 // cannot be read for sure (too few fields, an unterminated quote, text
 // after a closing quote, longer than kMaxRecord) is copied unchanged and
-// reported.  Reads the library's settings (TOJUL, the strict reading and
-// its reason).
+// reported.  Each column is read and printed in its own format: the one
+// its --column gives, through the per-call forms (temprix_tojul_with...),
+// or the shared settings, through TOJUL and the strict reading as before
+// (the one-column speed: the _with forms copy the format in each call).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,19 +20,29 @@
 #include "block_io.h"
 #include "cli.h"
 #include "csv_reader.h"
+#include "input.h"
 #include "output_format.h"
 #include "quote.h"
+#include "streams.h"
 #include "temprix.h"
 #include "trim.h"
 
 namespace temprix_cli {
 namespace {
 
-// A chosen column: its 0-based index in the record and how diagnostics
-// name it (column "born", or column 3).
+// The format of a --column and what its malformed-value diagnostic shows.
+struct ColumnFormat {
+  bool shared;            // the shared settings (no pattern given); else `format`
+  temprix_format format;  // the pattern's, or the shared settings at the start
+  std::string example;    // a date in the format; empty when none has its strict form
+};
+
+// A chosen column: its 0-based index in the record, how diagnostics name
+// it (column "born", or column 3), and its format.
 struct Column {
   std::size_t index;
   std::string label;
+  const ColumnFormat *format;
 };
 
 bool all_digits(const std::string &s) {
@@ -89,32 +101,52 @@ class CsvChecker {
  public:
   explicit CsvChecker(const Options &o)
       : o_(o), results_(o), may_need_quotes_(may_need_quotes(o)), reader_(o.delimiter),
-        out_(STDOUT_FILENO), err_(STDERR_FILENO),
-        out_to_terminal_(isatty(STDOUT_FILENO) == 1),
-        err_to_terminal_(isatty(STDERR_FILENO) == 1) {
-    char example[TEMPRIX_DATE_TEXT_MAX];
-    TODATE(example, 150186);  // 25 December 1993
-    if (temprix_tojul_strict(example) != 0) example_ = example;
+        output_(STDOUT_FILENO), diagnostics_(output_) {
+    // The options' patterns name dates (checked when parsed); they read
+    // two-digit years in the window the settings leave.
+    temprix_format shared;
+    temprix_format_current(&shared);
+    for (const std::string &pattern : o.column_patterns) {
+      ColumnFormat f{pattern.empty(), shared, {}};
+      if (!pattern.empty() &&
+          temprix_format_init(&f.format, pattern.c_str(), nullptr, temprix_year_window()) != 0)
+        throw Failure{"--column: the pattern " + pattern + " names no date"};
+      char example[TEMPRIX_DATE_TEXT_MAX];
+      temprix_todate_with(&f.format, example, 150186);  // 25 December 1993
+      if (temprix_tojul_strict_with(&f.format, example, nullptr) != 0) f.example = example;
+      formats_.push_back(f);
+    }
   }
 
-  // Checks one input; returns 0, the errno of a failed read, or -1 when a
-  // column is not in its header (reported already).
-  int check(int fd, const std::string &name) {
-    name_ = name;
+  // Checks one input; returns 0, the errno of a failed read,
+  // CsvReader::kShrank, or kSkipped when a column is not in its header
+  // (reported already).
+  static constexpr int kSkipped = -2;
+  static_assert(CsvReader::kShrank != kSkipped && CsvReader::kShrank < 0);
+  int check(const Input &input) {
+    name_ = input.name;
     columns_.clear();
     missing_column_ = false;
-    if (o_.no_header) {
+    // The last input's last record had no line end: end it, so that this
+    // input's first record does not run on from it.
+    if (open_line_ && !o_.quiet) out_.put('\n');
+    open_line_ = false;
+    // Columns given by number alone need no header to be found: a header
+    // is then copied as any record is, even one too long to hold.
+    const bool by_number = std::all_of(o_.columns.begin(), o_.columns.end(), all_digits);
+    if (by_number) {
       choose_by_number();
-      if (!distinct_columns(1)) return -1;
-      reader_.needed = columns_.back().index + 1;
+      if (!distinct_columns(1)) return kSkipped;
+      select_columns();
     } else {
-      reader_.needed = SIZE_MAX;  // the header: every field
+      reader_.select_every_field(header_names_);
     }
     bool header = !o_.no_header;
     const int error = reader_.read(
-        fd,
+        input.fd, input.sized ? input.end - input.start : CsvReader::kUnknownSize,
         [&](const CsvRecord &record) {
           if (missing_column_) return false;
+          open_line_ = record.end[-1] != '\n';
           if (header) {
             header = false;
             return on_header(record);
@@ -124,45 +156,45 @@ class CsvChecker {
         },
         [&](long line) {
           failed_ = true;
-          header = false;  // a header too long to hold names no columns
-          if (!o_.no_header && columns_.empty()) {
+          const bool was_header = header;
+          header = false;
+          if (columns_.empty()) {  // a header too long to hold names no columns
             diagnostic(line, "the header is longer than " + std::to_string(kMaxRecord) +
                                  " bytes");
             missing_column_ = true;
             return;
           }
-          diagnostic(line, "record is longer than " + std::to_string(kMaxRecord) +
-                               " bytes; copied unchanged");
+          diagnostic(line, std::string(was_header ? "the header" : "record") + " is longer than " +
+                               std::to_string(kMaxRecord) + " bytes; copied unchanged");
         },
         [&](const char *bytes, std::size_t n) {
-          if (!o_.quiet && !missing_column_) out_.put(bytes, n);
+          if (missing_column_ || n == 0) return;
+          if (!o_.quiet) out_.put(bytes, n);
+          open_line_ = bytes[n - 1] != '\n';
         });
-    if (error == 0 && missing_column_) return -1;
+    if (missing_column_) open_line_ = false;  // nothing of it was written
+    if (error == 0 && missing_column_) return kSkipped;
     return error;
   }
 
   void input_error(const std::string &name, const char *reason) {
-    const std::string message = "temprix: " + name + ": " + reason + "\n";
-    err_.put(message.data(), message.size());
-    if (err_to_terminal_) err_.flush();
+    input_message("temprix: " + name + ": " + reason + "\n");
+  }
+  void input_message(const std::string &message) {
+    diagnostics_.message(message);
   }
 
   bool any_failed() const noexcept { return failed_; }
   void flush() {
-    out_.flush();
-    err_.flush();
+    output_.flush();
+    diagnostics_.flush();
   }
-  void flush_diagnostics_quietly() noexcept {
-    try {
-      err_.flush();
-    } catch (...) {
-    }
-  }
+  void flush_diagnostics_quietly() noexcept { diagnostics_.flush_quietly(); }
 
  private:
   void choose_by_number() {
-    for (const std::string &c : o_.columns)
-      columns_.push_back({std::stoul(c) - 1, "column " + c});
+    for (std::size_t k = 0; k < o_.columns.size(); ++k)
+      columns_.push_back({std::stoul(o_.columns[k]) - 1, "column " + o_.columns[k], &formats_[k]});
     sort_columns();
   }
   // Two --column options may name one column ("born" and 3, or 3 and 03).
@@ -180,37 +212,78 @@ class CsvChecker {
     std::stable_sort(columns_.begin(), columns_.end(),
               [](const Column &a, const Column &b) { return a.index < b.index; });
   }
+  // The data records keep the spans of the chosen columns only.
+  void select_columns() {
+    std::vector<std::size_t> fields;
+    for (const Column &c : columns_) fields.push_back(c.index);
+    reader_.select(fields);
+  }
+
+  // Where each column given by name stands in the header, found field by
+  // field as the reader parses it: memory for the names given, whatever
+  // the header's size.
+  class HeaderNames final : public CsvFieldSink {
+   public:
+    explicit HeaderNames(const std::vector<std::string> &columns) {
+      for (const std::string &c : columns)
+        if (!all_digits(c)) names_.push_back({c, SIZE_MAX, false});
+    }
+    void restart() override {
+      for (Name &n : names_) n.index = SIZE_MAX, n.twice = false;
+    }
+    void field(std::size_t index, const CsvSpan &span) override {
+      unquote(span, value_);
+      for (Name &n : names_)
+        if (n.name == value_) {
+          if (n.index != SIZE_MAX) n.twice = true;
+          else n.index = index;
+        }
+    }
+    struct Name {
+      std::string name;
+      std::size_t index;  // SIZE_MAX: not in the header
+      bool twice;
+    };
+    const Name &find(const std::string &name) const {
+      return *std::find_if(names_.begin(), names_.end(),
+                           [&](const Name &n) { return n.name == name; });
+    }
+
+   private:
+    std::vector<Name> names_;
+    std::string value_;
+  };
 
   // The header: copied as it is; names the columns given by name.  A
   // column given by number is a number even with a header.
   bool on_header(const CsvRecord &record) {
-    std::vector<std::string> names(std::min(record.fields, std::size_t{1} << 20));
-    for (std::size_t i = 0; i < names.size(); ++i) unquote(record.span[i], names[i]);
-    for (const std::string &c : o_.columns) {
-      if (all_digits(c)) {
-        columns_.push_back({std::stoul(c) - 1, "column " + c});
-        continue;
+    if (columns_.empty()) {  // some are given by name
+      for (std::size_t k = 0; k < o_.columns.size(); ++k) {
+        const std::string &c = o_.columns[k];
+        if (all_digits(c)) {
+          columns_.push_back({std::stoul(c) - 1, "column " + c, &formats_[k]});
+          continue;
+        }
+        const HeaderNames::Name &found = header_names_.find(c);
+        if (found.index == SIZE_MAX) {
+          diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
+          missing_column_ = true;
+          return false;
+        }
+        if (found.twice) {
+          diagnostic(record.line, "column " + quoted(c.data(), c.size()) +
+                                      " appears more than once in the header");
+          missing_column_ = true;
+          return false;
+        }
+        columns_.push_back({found.index, "column " + quoted(c.data(), c.size()), &formats_[k]});
       }
-      const auto at = std::find(names.begin(), names.end(), c);
-      if (at == names.end()) {
-        diagnostic(record.line, "column " + quoted(c.data(), c.size()) + " is not in the header");
-        missing_column_ = true;
-        return false;
-      }
-      if (std::find(at + 1, names.end(), c) != names.end()) {
-        diagnostic(record.line,
-                   "column " + quoted(c.data(), c.size()) + " appears more than once in the header");
-        missing_column_ = true;
-        return false;
-      }
-      columns_.push_back({static_cast<std::size_t>(at - names.begin()),
-                          "column " + quoted(c.data(), c.size())});
+      sort_columns();
+      if (!distinct_columns(record.line)) return false;
+      select_columns();
     }
-    sort_columns();
-    if (!distinct_columns(record.line)) return false;
-    reader_.needed = columns_.back().index + 1;
     copy(record.begin, record.end);
-    if (out_to_terminal_) out_.flush();
+    output_.piece_done();
     if (record.status != CsvStatus::ok) report_status(record);
     return true;
   }
@@ -237,7 +310,8 @@ class CsvChecker {
     }
     bool bad = false;  // a chosen value names no date: report_values
     if (o_.quiet) {
-      for (const Column &c : columns_) bad |= convert(record.span[c.index]) == 0;
+      for (std::size_t j = 0; j < columns_.size(); ++j)
+        bad |= convert(record.span[j], *columns_[j].format) == 0;
     } else {
       // Room for the record and each replacement, quoted, every quote
       // doubled, and for the last copy_piece's overshoot.
@@ -250,18 +324,19 @@ class CsvChecker {
         char *const start = out_.reserve(room);
         char *o = start;
         const char *cursor = record.begin;
-        for (const Column &c : columns_) {
-          const CsvSpan &span = record.span[c.index];
-          const std::int32_t n = convert(span);
+        for (std::size_t j = 0; j < columns_.size(); ++j) {
+          const CsvSpan &span = record.span[j];
+          const ColumnFormat &format = *columns_[j].format;
+          const std::int32_t n = convert(span, format);
           bad |= n == 0;
           o += copy_piece(o, cursor, span.begin);
-          o += put_field(o, span.quoted, n);
+          o += put_field(o, span.quoted, n, format);
           cursor = span.end;
         }
         o += copy_piece(o, cursor, record.end);
         out_.commit(static_cast<std::size_t>(o - start));
       }
-      if (out_to_terminal_) out_.flush();
+      output_.piece_done();
     }
     if (bad) [[unlikely]]
       report_values(record);
@@ -273,12 +348,13 @@ class CsvChecker {
     const char *cursor = record.begin;
     char field[2 * ResultWriter::kRoom + 2];
     bool bad = false;
-    for (const Column &c : columns_) {
-      const CsvSpan &span = record.span[c.index];
-      const std::int32_t n = convert(span);
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const CsvSpan &span = record.span[j];
+      const ColumnFormat &format = *columns_[j].format;
+      const std::int32_t n = convert(span, format);
       bad |= n == 0;
       copy(cursor, span.begin);
-      out_.put(field, put_field(field, span.quoted, n));
+      out_.put(field, put_field(field, span.quoted, n, format));
       cursor = span.end;
     }
     copy(cursor, record.end);
@@ -291,12 +367,15 @@ class CsvChecker {
     std::int32_t n;
     bool malformed;
   };
-  Reading read_value(const char *text, std::size_t length) const noexcept {
-    if (!o_.strict) return {TOJUL(text), false};
+  Reading read_value(const char *text, std::size_t length,
+                     const ColumnFormat &format) const noexcept {
+    if (!o_.strict)
+      return {format.shared ? TOJUL(text) : temprix_tojul_with(&format.format, text), false};
     // A NUL byte would hide the rest of the value from the library.
     if (std::memchr(text, '\0', length) != nullptr) return {0, true};
     int reason = TEMPRIX_STRICT_NOT_A_DATE;
-    const std::int32_t n = temprix_tojul_strict_reason(text, &reason);
+    const std::int32_t n = format.shared ? temprix_tojul_strict_reason(text, &reason)
+                                         : temprix_tojul_strict_with(&format.format, text, &reason);
     return {n, reason == TEMPRIX_STRICT_MALFORMED};
   }
 
@@ -313,7 +392,7 @@ class CsvChecker {
   // after it (a delimiter, a line end or the reader's sentinel, in the
   // reader's writable buffer) is a NUL for the call and then put back.
   // Inline, as on_record: the per-record path is one function.
-  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span) {
+  [[gnu::always_inline]] std::int32_t convert(const CsvSpan &span, const ColumnFormat &format) {
     std::int32_t n;
     if (!span.quoted) {
       char *text = const_cast<char *>(span.begin);
@@ -321,21 +400,21 @@ class CsvChecker {
       if (o_.trim) trim_blanks(text, length);
       const char saved = text[length];
       text[length] = '\0';
-      n = read_value(text, length).n;
+      n = read_value(text, length, format).n;
       text[length] = saved;
     } else {
       value_of(span);
-      n = read_value(value_.c_str(), value_.size()).n;
+      n = read_value(value_.c_str(), value_.size(), format).n;
     }
     return n;
   }
 
   // The diagnostics of the chosen values of a record that name no date.
   [[gnu::noinline]] void report_values(const CsvRecord &record) {
-    for (const Column &c : columns_) {
-      value_of(record.span[c.index]);
-      const Reading r = read_value(value_.c_str(), value_.size());
-      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, c, r.malformed);
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      value_of(record.span[j]);
+      const Reading r = read_value(value_.c_str(), value_.size(), *columns_[j].format);
+      if (r.n == 0) report_date(value_.data(), value_.size(), record.line, columns_[j], r.malformed);
     }
   }
 
@@ -343,14 +422,15 @@ class CsvChecker {
   // its length: quoted if the field was, or if the text holds the
   // delimiter, a quote or a line break (a pattern may; a day number or an
   // ISO date only under a delimiter of digits, '-' or '+').
-  std::size_t put_field(char *o, bool was_quoted, std::int32_t n) {
+  std::size_t put_field(char *o, bool was_quoted, std::int32_t n, const ColumnFormat &format) {
+    const temprix_format *const text_format = format.shared ? nullptr : &format.format;
     if (!was_quoted) {
-      const std::size_t k = results_.put_result(o, n);
+      const std::size_t k = results_.put_result(o, n, text_format);
       if (!may_need_quotes_ || !needs_quotes(o, k)) [[likely]]
         return k;
     }
     char text[ResultWriter::kRoom];
-    const std::size_t k = results_.put_result(text, n);
+    const std::size_t k = results_.put_result(text, n, text_format);
     std::size_t m = 0;
     o[m++] = '"';
     for (std::size_t i = 0; i < k; ++i) {
@@ -388,25 +468,26 @@ class CsvChecker {
                                      const Column &column, bool malformed) {
     failed_ = true;
     begin_diagnostic(line);
-    err_.put(column.label.data(), column.label.size());
-    err_.put(": ", 2);
-    // A value may be as long as a record: show its start only.
-    const std::size_t shown = length < kShownValue ? length : kShownValue;
-    char *p = err_.reserve(quoted_capacity(shown));
-    err_.commit(quote_into(p, text, shown));
+    err_->put(column.label.data(), column.label.size());
+    err_->put(": ", 2);
+    // A value may be as long as a record: show its start only, cut
+    // between two UTF-8 characters.
+    const std::size_t shown = utf8_prefix(text, length, kShownValue);
+    char *p = err_->reserve(quoted_capacity(shown));
+    err_->commit(quote_into(p, text, shown));
     if (shown < length) {
       char more[48];
       const int k = std::snprintf(more, sizeof more, "... (%zu bytes)", length);
-      err_.put(more, static_cast<std::size_t>(k));
+      err_->put(more, static_cast<std::size_t>(k));
     }
     if (!malformed) {
       put_text(" is not a valid date");
     } else {
       put_text(" is malformed");
-      if (!example_.empty()) {
+      if (const std::string &example = column.format->example; !example.empty()) {
         put_text(" (expected a date such as ");
-        err_.put(example_.data(), example_.size());
-        err_.put(')');
+        err_->put(example.data(), example.size());
+        err_->put(')');
       }
     }
     end_diagnostic();
@@ -414,34 +495,32 @@ class CsvChecker {
 
   void diagnostic(long line, const std::string &what) {
     begin_diagnostic(line);
-    err_.put(what.data(), what.size());
+    err_->put(what.data(), what.size());
     end_diagnostic();
   }
+  // The records before it are written first on a terminal (Diagnostics).
   void begin_diagnostic(long line) {
-    if (out_to_terminal_) out_.flush();  // the records before it first
-    err_.put(name_.data(), name_.size());
-    char digits[24];
-    const int k = std::snprintf(digits, sizeof digits, ":%ld: ", line);
-    err_.put(digits, static_cast<std::size_t>(k));
+    err_ = &diagnostics_.begin(name_.data(), name_.size(), static_cast<std::uint64_t>(line));
   }
-  void end_diagnostic() {
-    err_.put('\n');
-    if (err_to_terminal_) err_.flush();
-  }
+  void end_diagnostic() { diagnostics_.end(); }
   template <std::size_t n>
   void put_text(const char (&text)[n]) {
-    err_.put(text, n - 1);
+    err_->put(text, n - 1);
   }
 
   const Options &o_;
   ResultWriter results_;
   bool may_need_quotes_;  // whether a result can hold the delimiter or a quote
   CsvReader reader_;
-  BlockWriter out_, err_;
-  bool out_to_terminal_, err_to_terminal_;
+  Output output_;
+  BlockWriter &out_ = output_.writer();
+  Diagnostics diagnostics_;
+  BlockWriter *err_ = nullptr;  // the diagnostic being written
   std::vector<Column> columns_;  // ascending index, no two alike
+  HeaderNames header_names_{o_.columns};
+  bool open_line_ = false;       // the output's last record has no line end
   std::string value_;            // the current field's value, NUL-ended
-  std::string example_;
+  std::vector<ColumnFormat> formats_;  // one for each --column, in their order
   std::string name_;
   bool missing_column_ = false;
   bool failed_ = false;
@@ -456,19 +535,17 @@ int run_csv_check(const Options &o) {
   bool unusable = false;
   try {
     for (const std::string &path : inputs) {
-      const bool is_stdin = path == "-";
-      const std::string name = is_stdin ? "(standard input)" : path;
-      const int fd = is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        checker.input_error(path, std::strerror(errno));
+      Input input;
+      if (const int error = open_input(path, input); error != 0) {
+        checker.input_error(path, std::strerror(error));
         unusable = true;
         continue;
       }
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless
-      const int error = checker.check(fd, name);
-      if (error > 0) checker.input_error(name, std::strerror(error));
+      const int error = checker.check(input);
+      if (error > 0) checker.input_error(input.name, std::strerror(error));
+      if (error == CsvReader::kShrank) checker.input_message(shrank_message(input));
       if (error != 0) unusable = true;
-      if (!is_stdin) ::close(fd);
+      close_input(input);
     }
     checker.flush();
   } catch (const Failure &) {

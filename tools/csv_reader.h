@@ -7,8 +7,9 @@
 // can copy every byte it does not replace.  No shared state.
 //
 // Memory: one buffer, grown to hold the longest record (at most
-// kMaxRecord bytes) plus one read block.  A longer record is not held: it
-// is handed on in pieces, as raw bytes only (on_overlong).
+// kMaxRecord bytes) plus one read block, and one span for each field
+// asked for (select), whatever its number.  A longer record is not held:
+// it is handed on in pieces, as raw bytes only (on_overlong).
 #pragma once
 
 #include <algorithm>
@@ -45,10 +46,22 @@ struct CsvRecord {
   const char *begin;     // the raw record, line end included
   const char *end;
   long line;             // the line on which it starts (1 for the first)
-  std::size_t fields;    // fields found, counted up to the reader's `needed`
+  std::size_t fields;    // fields found, counted up to the last one selected
   CsvStatus status;
   std::size_t bad_field; // 0-based, for a status other than ok
-  const CsvSpan *span;   // the first min(fields, needed) fields
+  const CsvSpan *span;   // span[j]: field selected[j], for those below `fields`
+};
+
+// Told of every field of a record, in order (the header's, whose names are
+// looked for); `restart` when the reader parses the record again from its
+// start, having read more of it.
+class CsvFieldSink {
+ public:
+  virtual void restart() = 0;
+  virtual void field(std::size_t index, const CsvSpan &span) = 0;
+
+ protected:
+  ~CsvFieldSink() = default;
 };
 
 class CsvReader {
@@ -61,10 +74,22 @@ class CsvReader {
 
   explicit CsvReader(char delimiter) : delimiter_(delimiter) {}
 
-  // How many leading fields to keep spans for; at least 1.  The callback
-  // may change it between records (the header needs all, data rows only
-  // up to the last chosen column).
-  std::size_t needed = 1;
+  // The fields whose spans a record keeps: 0-based, ascending, no two
+  // alike, at least one.  Fields past the last are only skipped.  The
+  // callback may select others between records.
+  void select(const std::vector<std::size_t> &fields) {
+    selected_ = fields;
+    picked_.resize(fields.size());
+    needed_ = fields.back() + 1;
+    sink_ = nullptr;
+  }
+  // Every field of the records from now on goes to the sink instead, and
+  // the records keep no spans (for the header).
+  void select_every_field(CsvFieldSink &sink) {
+    selected_.clear();
+    needed_ = SIZE_MAX;
+    sink_ = &sink;
+  }
 
   // Reads the whole input.  on_record(const CsvRecord &) -> bool for each
   // record held whole (false stops the reading of this input): its bytes
@@ -74,9 +99,15 @@ class CsvReader {
   // record longer than kMaxRecord, then on_raw(const char *, std::size_t)
   // with its bytes in order.  A UTF-8 byte order mark at the start of the
   // input belongs to the first record's bytes but not to its first field.
-  // Returns 0, or the errno of a failed read.
+  // `size`: the input's bytes when it was opened, of which no more are
+  // read, or kUnknownSize (a pipe) to read to the end.  Returns 0, the
+  // errno of a failed read, or kShrank when the input ended before `size`
+  // bytes (then the last record read is not handed on: it may be cut).
+  static constexpr std::uint64_t kUnknownSize = UINT64_MAX;
+  static constexpr int kShrank = -1;
   template <class OnRecord, class OnOverlong, class OnRaw>
-  int read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw);
+  int read(int fd, std::uint64_t size, OnRecord &&on_record, OnOverlong &&on_overlong,
+           OnRaw &&on_raw);
 
  private:
   // What parse() found at the start of the held bytes.
@@ -84,6 +115,16 @@ class CsvReader {
 
   Parsed parse(const char *p, const char *end, bool eof, std::size_t skip, CsvRecord &out);
   static long read_some(int fd, char *into, std::size_t n);  // -errno on error
+  // read_some within the `size` of read(): 0 at that size, and shrank_ set
+  // when the input ends before it.
+  long read_input(int fd, char *into, std::size_t n) {
+    if (remaining_ < n) n = static_cast<std::size_t>(remaining_);
+    if (n == 0) return 0;
+    const long got = read_some(fd, into, n);
+    if (got == 0 && remaining_ != kUnknownSize) shrank_ = true;
+    if (got > 0 && remaining_ != kUnknownSize) remaining_ -= static_cast<std::uint64_t>(got);
+    return got;
+  }
 
   // A byte-at-a-time walk of a record too long to hold, to find its end;
   // returns the bytes of [p, end) that belong to it and sets done when the
@@ -95,15 +136,20 @@ class CsvReader {
     std::size_t run(const char *p, const char *end, char delimiter, bool &done) noexcept;
   };
 
-  // Spans of the records parse() takes on its fast path, which keeps at
-  // most kFastFields; the others use spans_.
+  // Spans of the records parse() takes on its fast path, which keeps the
+  // first fields, at most kFastFields, before it picks the selected ones.
   static constexpr std::size_t kFastFields = 16;
   CsvSpan fast_[kFastFields];
 
   char delimiter_;
   std::vector<char> buffer_;
-  std::vector<CsvSpan> spans_;
+  std::vector<std::size_t> selected_{0};
+  std::vector<CsvSpan> picked_ = std::vector<CsvSpan>(1);  // span of selected_[j]
+  std::size_t needed_ = 1;         // selected_.back() + 1; SIZE_MAX for a sink
+  CsvFieldSink *sink_ = nullptr;
   long line_ = 1;
+  std::uint64_t remaining_ = kUnknownSize;  // bytes of the input not read yet
+  bool shrank_ = false;
 };
 
 // The first byte at or after p that is a or b.  The caller guarantees one
@@ -137,8 +183,10 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
   out.line = line_;
   out.status = CsvStatus::ok;
   out.bad_field = 0;
-  spans_.clear();
+  if (sink_ != nullptr) sink_->restart();
+  const std::size_t needed = needed_;
   std::size_t count = 0;
+  std::size_t next = 0;  // the next of selected_ to be found
   long line_feeds = 0;  // inside quoted fields
   const auto flag = [&](CsvStatus status) {
     if (out.status == CsvStatus::ok) {
@@ -179,7 +227,9 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
         }
         out.end = p + at + 1;
         out.fields = count;
-        out.span = fast_;
+        for (std::size_t j = 0; j < selected_.size() && selected_[j] < count; ++j)
+          picked_[j] = fast_[selected_[j]];
+        out.span = picked_.data();
         ++line_;
         return Parsed::record;
       }
@@ -241,7 +291,8 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
       if (e > p && line_end_cr(e - 1)) --span.end;
       p = e;
     }
-    if (count < needed) spans_.push_back(span);
+    if (next < selected_.size() && selected_[next] == count) picked_[next++] = span;
+    if (sink_ != nullptr) sink_->field(count, span);
     ++count;
     if (p == end) break;
     if (*p == delimiter) {
@@ -254,15 +305,18 @@ inline CsvReader::Parsed CsvReader::parse(const char *p, const char *end, bool e
   // p is at the record's LF, or at the end of the input.
   out.end = p < end ? p + 1 : end;
   out.fields = count;
-  out.span = spans_.data();
+  out.span = picked_.data();
   line_ += line_feeds + 1;
   return Parsed::record;
 }
 
 template <class OnRecord, class OnOverlong, class OnRaw>
-int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRaw &&on_raw) {
+int CsvReader::read(int fd, std::uint64_t size, OnRecord &&on_record, OnOverlong &&on_overlong,
+                    OnRaw &&on_raw) {
   if (buffer_.size() < 2 * kBlock + kPad) buffer_.assign(2 * kBlock + kPad, '\0');
   line_ = 1;
+  remaining_ = size;
+  shrank_ = false;
   std::size_t begin = 0, end = 0;  // the bytes held and not yet handed on
   bool eof = false;
   bool first = true;  // before the first record (its byte order mark)
@@ -273,8 +327,9 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
     end -= begin;
     begin = 0;
     if (buffer_.size() - kPad - end < kBlock) buffer_.resize(end + kBlock + kPad, '\0');
-    const long got = read_some(fd, buffer_.data() + end, buffer_.size() - kPad - end);
+    const long got = read_input(fd, buffer_.data() + end, buffer_.size() - kPad - end);
     if (got < 0) return static_cast<int>(-got);
+    if (shrank_) return kShrank;
     if (got == 0) eof = true;
     end += static_cast<std::size_t>(got);
 
@@ -285,6 +340,11 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
       if (first) {
         if (end - begin < 3 && !eof) break;
         if (end - begin >= 3 && std::memcmp(b + begin, "\xEF\xBB\xBF", 3) == 0) skip = 3;
+        // A byte order mark and nothing else: an empty input, copied.
+        if (skip == 3 && eof && end - begin == 3) {
+          on_raw(static_cast<const char *>(b + begin), std::size_t{3});
+          return 0;
+        }
       }
       CsvRecord record;
       if (parse(b + begin, b + end, eof, skip, record) == Parsed::incomplete) break;
@@ -312,8 +372,9 @@ int CsvReader::read(int fd, OnRecord &&on_record, OnOverlong &&on_overlong, OnRa
       on_raw(static_cast<const char *>(b + begin), n);
       begin += n;
       if (done) break;
-      const long more = read_some(fd, b, buffer_.size() - kPad);
+      const long more = read_input(fd, b, buffer_.size() - kPad);
       if (more < 0) return static_cast<int>(-more);
+      if (shrank_) return kShrank;
       if (more == 0) return 0;  // the record ran to the end of the input
       begin = 0;
       end = static_cast<std::size_t>(more);

@@ -7,11 +7,25 @@
 
 #include "cli.h"
 #include "output_format.h"
+#include "temprix.h"
 
 namespace temprix_cli {
 namespace {
 
 [[noreturn]] void usage(const std::string &message) { throw Failure{message, true}; }
+
+// Whether text holds a control character (C0 or DEL): a pattern or a
+// separator that prints one would break the one-result-a-line output, or
+// put a control sequence into it.
+bool has_control(const std::string &s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// The most fields a record the CSV reader holds can have: kMaxRecord bytes
+// (16 MiB, line end included), every byte before the line end a delimiter.
+constexpr unsigned long kMaxColumn = 16ul << 20;  // 16,777,216
 
 bool is_operand(const char *arg) {
   return arg[0] != '-' || arg[1] == '\0' || (arg[1] >= '0' && arg[1] <= '9');
@@ -69,6 +83,9 @@ void parse_print(const std::string &what, Options &o) {
   } else if (what == "iso") {
     o.print = PrintMode::iso;
   } else {
+    if (has_control(what))
+      usage("--print " + quoted(what.data(), what.size()) +
+            ": a pattern holds no control characters");
     std::string fields;  // the field letters in order of first appearance
     for (const char c : what)
       if ((c == 'M' || c == 'd' || c == 'y') && fields.find(c) == std::string::npos)
@@ -90,6 +107,18 @@ void parse_print(const std::string &what, Options &o) {
 
 bool all_digits(const std::string &s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+
+// Refuses a pattern that names no date, as the library defines it
+// (temprix_format_init; a NULL separator is the one the pattern uses).
+void check_names_date(const std::string &what, const std::string &pattern,
+                      const char *separator) {
+  temprix_format format;
+  if (temprix_format_init(&format, pattern.c_str(), separator, 0) == 0) return;
+  usage(what + ": the pattern names no date (expected three fields, M or MM, d or dd, "
+               "yy or yyyy, in the order M d y, d M y or y M d, joined by one separator, "
+               "e.g. dd.MM.yyyy)");
 }
 
 char parse_delimiter(const std::string &text) {
@@ -147,12 +176,18 @@ Options parse_options(int argc, char **argv) {
       flag(o.strict);
     } else if (name == "--short-date") {
       o.short_date = take();
+      if (has_control(*o.short_date))
+        usage("--short-date " + quoted(o.short_date->data(), o.short_date->size()) +
+              ": a pattern holds no control characters");
       // The profile read keeps 11 characters; a longer pattern would be cut
       // without a word.
       if (o.short_date->size() > 11)
         usage("--short-date " + *o.short_date + ": a pattern has at most 11 characters");
     } else if (name == "--date-sep") {
       o.date_sep = take();
+      if (has_control(*o.date_sep))
+        usage("--date-sep " + quoted(o.date_sep->data(), o.date_sep->size()) +
+              ": the separator is not a control character");
       if (o.date_sep->size() > 1)
         usage("--date-sep " + *o.date_sep + ": the separator is one character (or none)");
     } else if (name == "--profile") {
@@ -174,6 +209,9 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--print-sep") {
       o.print_sep = take();
       print_sep_given = true;
+      if (has_control(o.print_sep))
+        usage("--print-sep " + quoted(o.print_sep.data(), o.print_sep.size()) +
+              ": the separator is not a control character");
       if (o.print_sep.size() > 1)
         usage("--print-sep " + o.print_sep + ": the separator is one character (or none)");
     } else if (name == "--trim") {
@@ -181,12 +219,30 @@ Options parse_options(int argc, char **argv) {
     } else if (name == "--csv") {
       flag(o.csv);
     } else if (name == "--column") {
-      const std::string column = take();
+      // NAME|N[:PATTERN]: the column ends at the first ':', so a pattern
+      // may use ':' as its separator and a name with ':' is given by number.
+      const std::string given = take();
+      const std::size_t colon = given.find(':');
+      const std::string column = given.substr(0, colon);
       if (column.empty()) usage("--column needs a column name or number");
+      if (colon != std::string::npos) {
+        const std::string pattern = given.substr(colon + 1);
+        if (has_control(pattern))
+          usage("--column " + quoted(given.data(), given.size()) +
+                ": a pattern holds no control characters");
+        check_names_date("--column " + quoted(given.data(), given.size()), pattern, nullptr);
+        o.column_patterns.push_back(pattern);
+      } else {
+        o.column_patterns.emplace_back();
+      }
       if (all_digits(column) && column.find_first_not_of('0') == std::string::npos)
         usage("--column " + column + ": columns are numbered from 1");
-      if (all_digits(column) && column.size() > 7)
-        usage("--column " + column + ": no record has that many fields");
+      // Leading zeros are allowed ("007"), so the size alone says nothing.
+      if (all_digits(column) &&
+          (column.find_first_not_of('0') + 9 <= column.size() ||
+           std::strtoul(column.c_str(), nullptr, 10) > kMaxColumn))
+        usage("--column " + column + ": no record has that many fields (at most " +
+              std::to_string(kMaxColumn) + ")");
       o.columns.push_back(column);
     } else if (name == "--delimiter") {
       o.delimiter = parse_delimiter(take());
@@ -223,12 +279,23 @@ Options parse_options(int argc, char **argv) {
   if (print_sep_given && o.print != PrintMode::pattern)
     usage("--print-sep needs --print PATTERN");
   if (o.print == PrintMode::pattern && !print_sep_given)
-    o.print_sep = default_print_separator(o.print_pattern);
+    o.print_sep = pattern_separator(o.print_pattern);
   // Without its separator a pattern is one field, which prints one number.
   if (o.print == PrintMode::pattern &&
       (o.print_sep.empty() || o.print_pattern.find(o.print_sep) == std::string::npos))
     usage("--print " + o.print_pattern + ": the pattern holds no separator" +
           (o.print_sep.empty() ? std::string() : " " + o.print_sep));
+  if (o.print == PrintMode::pattern)
+    check_names_date("--print " + quoted(o.print_pattern.data(), o.print_pattern.size()),
+                     o.print_pattern, o.print_sep.c_str());
+  // A pattern from the command line must name a date; one from a profile
+  // or a locale is taken as the library takes it (apply_settings).
+  if (o.short_date)
+    check_names_date("--short-date " + quoted(o.short_date->data(), o.short_date->size()) +
+                         (o.date_sep ? " with --date-sep " +
+                                           quoted(o.date_sep->data(), o.date_sep->size())
+                                     : std::string()),
+                     *o.short_date, o.date_sep ? o.date_sep->c_str() : nullptr);
   if (!o.csv && (!o.columns.empty() || delimiter_given || o.no_header))
     usage("--column, --delimiter and --no-header need --csv");
   if (o.csv && o.columns.empty()) usage("--csv needs at least one --column");

@@ -23,7 +23,8 @@ std::size_t put_iso_date(char *out, std::int32_t day_number) noexcept {
   return k + 10;
 }
 
-std::size_t ResultWriter::put_date(char *out, std::int32_t n) const noexcept {
+std::size_t ResultWriter::put_date(char *out, std::int32_t n,
+                                   const temprix_format *text_format) const noexcept {
   switch (mode_) {
     case PrintMode::iso:
       return put_iso_date(out, n);
@@ -34,14 +35,13 @@ std::size_t ResultWriter::put_date(char *out, std::int32_t n) const noexcept {
     case PrintMode::number:
       break;
   }
+  if (text_format != nullptr) return static_cast<std::size_t>(temprix_todate_with(text_format, out, n));
   return static_cast<std::size_t>(TODATE(out, n));
 }
 
-std::string default_print_separator(const std::string &pattern) {
-  for (const char c : pattern) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter) return std::string(1, c);
-  }
+std::string pattern_separator(const std::string &pattern) {
+  for (const char c : pattern)
+    if (c != 'M' && c != 'd' && c != 'y') return std::string(1, c);
   return "";
 }
 

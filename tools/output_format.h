@@ -51,24 +51,28 @@ class ResultWriter {
   PrintMode mode() const noexcept { return mode_; }
 
   // A TOJUL result (0: no date): the day number ("0" for none), or the date
-  // in the chosen form (the empty text for none).
-  std::size_t put_result(char *out, std::int32_t n) const noexcept {
+  // in the chosen form (the empty text for none).  `text_format`: the
+  // format of PrintMode::text, the shared settings when null.
+  std::size_t put_result(char *out, std::int32_t n,
+                         const temprix_format *text_format = nullptr) const noexcept {
     if (mode_ == PrintMode::number)
       return put_day_number(out, static_cast<std::uint32_t>(n < 0 ? 0 : n));
-    return n != 0 ? put_date(out, n) : 0;
+    return n != 0 ? put_date(out, n, text_format) : 0;
   }
 
   // Any day number in the chosen text form (day 0 is 15 October 1582); the
   // empty text outside [0, TEMPRIX_LAST_DAY].  Not for PrintMode::number.
-  std::size_t put_date(char *out, std::int32_t n) const noexcept;
+  std::size_t put_date(char *out, std::int32_t n,
+                       const temprix_format *text_format = nullptr) const noexcept;
 
  private:
   PrintMode mode_;
   std::string pattern_, separator_;
 };
 
-// --print's default separator for a pattern: its first character that is
-// not an ASCII letter ("." for dd.MM.yyyy), or none.
-std::string default_print_separator(const std::string &pattern);
+// The separator a pattern uses: its first character that is not one of
+// the field letters M, d and y ("." for dd.MM.yyyy), or none.  What
+// --print PATTERN and --short-date take when no separator is given.
+std::string pattern_separator(const std::string &pattern);
 
 }  // namespace temprix_cli

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "cli.h"
+#include "output_format.h"
 #include "temprix.h"
 
 namespace temprix_cli {
@@ -43,9 +44,14 @@ void load_day_names(const std::string &path) {
   if (names.size() != 7)
     throw Failure{path + ": expected 7 day names, one a line, Monday first; found " +
                   (names.size() > 7 ? std::string("more than 7") : std::to_string(names.size()))};
-  for (std::size_t i = 0; i < names.size(); ++i)
+  // The string table holds C strings: a NUL would cut a name short (one
+  // that starts with NUL would be empty when used).
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty())
       throw Failure{path + ":" + std::to_string(i + 1) + ": empty day name"};
+    if (names[i].find('\0') != std::string::npos)
+      throw Failure{path + ":" + std::to_string(i + 1) + ": a day name holds a NUL byte"};
+  }
   // Monday is the library's weekday index 3: line i holds index (i + 3) % 7.
   for (std::size_t i = 0; i < 7; ++i)
     temprix_strings_set(&kDayNameTable, static_cast<std::int16_t>(kBaseId + (i + 3) % 7),
@@ -61,14 +67,17 @@ std::string DayNames::name(std::int32_t day_number) const {
   return buffer;
 }
 
-DayNames apply_settings(const Options &o) {
-  DayNames names;
+Settings apply_settings(const Options &o) {
+  Settings settings;
+  DayNames &names = settings.names;
+  std::string source = "the default MM/dd/yy";  // of the short-date pattern
   if (!o.no_locale) {
     // The user's locale, or the one named; the options below override it.
     const char *name = o.locale ? o.locale->c_str() : nullptr;
     if (name != nullptr && !locale_installed(name))
       throw Failure{"locale " + *o.locale + " is not installed"};
     const bool mapped = temprix_profile_from_locale(name) == 0;
+    if (mapped) source = name != nullptr ? "locale " + *o.locale : "the user's locale";
     if (!mapped && name != nullptr && !o.short_date && !o.profile && o.command != "dayname")
       std::fprintf(stderr,
                    "temprix: warning: the date format of locale %s has no short-date "
@@ -81,10 +90,28 @@ DayNames apply_settings(const Options &o) {
     char error[512];
     if (temprix_profile_load(o.profile->c_str(), error, sizeof error) != 0)
       throw Failure{error};
+    source = "--profile " + *o.profile;
   }
-  if (o.short_date) temprix_profile_set("intl", "sShortDate", o.short_date->c_str());
-  if (o.date_sep) temprix_profile_set("intl", "sDate", o.date_sep->c_str());
+  if (o.short_date) {
+    temprix_profile_set("intl", "sShortDate", o.short_date->c_str());
+    // A pattern without --date-sep brings its own separator: without it
+    // the profile's (or the default "/") would cut "dd.MM.yyyy" into one
+    // field.
+    if (!o.date_sep)
+      temprix_profile_set("intl", "sDate", pattern_separator(*o.short_date).c_str());
+    source = "--short-date " + *o.short_date;
+  }
+  if (o.date_sep) {
+    temprix_profile_set("intl", "sDate", o.date_sep->c_str());
+    if (!o.short_date) source += " with --date-sep " + *o.date_sep;
+  }
   INITDATE();
+  // A format names a date when a date printed in it reads back strictly:
+  // 25 December 1993, within the 1900 window the base year has now.
+  char text[TEMPRIX_DATE_TEXT_MAX];
+  TODATE(text, 150186);
+  if (temprix_tojul_strict(text) != 150186)
+    settings.format_without_date = "the short-date format of " + source;
   // Both in range: checked when parsed.
   if (o.century) SETBASEYEAR(*o.century);
   if (o.year_window) temprix_set_year_window(*o.year_window);
@@ -92,7 +119,7 @@ DayNames apply_settings(const Options &o) {
     load_day_names(*o.day_names);
     names = DayNames{true, &kDayNameTable, kBaseId};
   }
-  return names;
+  return settings;
 }
 
 }  // namespace temprix_cli

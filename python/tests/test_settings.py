@@ -72,6 +72,20 @@ def test_load_profile_errors_leave_the_profile(tmp_path):
     assert temprix.todate(150186) == "1993-12-25"
 
 
+def test_load_profile_refuses_a_file_past_the_limit(tmp_path):
+    # A file that never ends, and one a byte past 16 MiB: OSError with the
+    # loader's message, the profile unchanged, the process still alive.
+    temprix.set_short_date("yyyy-MM-dd", "-")
+    past = tmp_path / "past.ini"
+    past.write_bytes(b"[intl]\n" + b";" * (16 * 1024 * 1024 - 7) + b"\n")
+    for path in ["/dev/zero", str(past)]:
+        with pytest.raises(OSError) as raised:
+            temprix.load_profile(path)
+        assert str(raised.value) == f"{path}: larger than 16 MiB, the most a profile file may hold"
+    temprix.reload()
+    assert temprix.todate(150186) == "1993-12-25"
+
+
 def test_reload_picks_up_nothing_new_without_a_change():
     temprix.set_short_date("dd.MM.yyyy", ".")
     temprix.reload()

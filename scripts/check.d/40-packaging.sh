@@ -137,7 +137,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 field Description | has 'Calendar routines' || fail "description is '$(field Description)'"
 depends=$(field Depends | tr ',' '\n' | awk '{ print $1 }')
-for dep in libc6 libstdc++6; do
+# libc6: all the library needs (nothing of the C++ run time; whether the
+# linker still records libstdc++.so.6 in it depends on the driver, g++
+# linking it as needed and clang++ always).  The tool brings libstdc++6,
+# which dpkg-shlibdeps adds as it finds.
+for dep in libc6; do
   grep -qxF "$dep" <<<"$depends" || fail "Depends '$(field Depends)' lacks $dep"
 done
 dpkg-deb -I "$deb" shlibs | has -x 'libtemprix 1 temprix (>= 1.0.0)' || fail "no shlibs entry"

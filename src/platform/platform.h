@@ -134,6 +134,12 @@ std::int16_t load_string(const void *instance, std::int16_t id, char *buffer,
 // request.  Read once, on the first column call.
 const char *simd_level_request();
 
+// Frees what the host filled through the host API (the Linux profile and
+// string tables) when the library is unloaded, so that dlclose leaves
+// nothing of it allocated; a call after it finds both empty.  Linux only:
+// the ELF unload entry calls it (Windows keeps its own profile).
+void release_host_stores();
+
 // The data-segment unlock that the load entry and the unload entry make.
 // Segments are not locked on flat-memory targets, so this only counts the
 // calls, which the lifecycle tests observe.

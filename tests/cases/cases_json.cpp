@@ -82,6 +82,24 @@ int main() {
                 c.century, c.century * 100, static_cast<long>(c.expected));
     text(c.text);
   });
+  table("long_text", kLongText, [](const LongTextCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", ", stdout);
+    settings(c.settings);
+    std::fputs(", \"date\": ", stdout);
+    text(c.date);
+    const char filler[2] = {c.filler, '\0'};
+    std::fputs(", \"filler\": ", stdout);
+    if (c.filler == '\0') {
+      std::fputs("\"\\u0000\"", stdout);
+    } else {
+      text(filler);
+    }
+    std::printf(", \"length\": %lu, \"count\": %lu, \"expected\": %ld, \"expected_strict\": %ld",
+                static_cast<unsigned long>(c.length), static_cast<unsigned long>(c.count),
+                static_cast<long>(c.expected), static_cast<long>(c.expected_strict));
+  });
   table("window_tojul", kWindowToJul, [](const WindowToJulCase &c) {
     std::fputs("\"what\": ", stdout);
     text(c.what);

@@ -179,4 +179,35 @@ inline constexpr LastDayCase kLastDay[] = {
     {"day first, four-digit year", {"dd.MM.yyyy", "."}, "1.2.2000", "29.02.2000", 152443},
 };
 
+// Texts longer than the 16 bytes a vector lane of the column readers
+// loads: a date, then `filler` up to `length` bytes in all, `count` copies
+// of it in one call (8 or more reach the vector paths), which must read as
+// TOJUL and its strict form read the whole text.  Lengths 8 to 16 bytes
+// past a multiple of 256 are where a length cut to its low byte reads the
+// text as its first few bytes: "12/25/1993" and 254 spaces as "12/25/19",
+// 25 December 1919.
+struct LongTextCase {
+  const char *what;
+  Settings settings;
+  const char *date;
+  char filler;
+  std::uint32_t length;  // of the whole text, the date included
+  std::uint32_t count;
+  std::int32_t expected;         // TOJUL
+  std::int32_t expected_strict;  // temprix_tojul_strict
+};
+
+inline constexpr LongTextCase kLongText[] = {
+    {"a four-digit year, then spaces to 264 bytes", kDefaults, "12/25/1993", ' ', 264, 8, 150186, 0},
+    {"a four-digit year, then spaces to 520 bytes", kDefaults, "12/25/1993", ' ', 520, 16, 150186, 0},
+    {"a two-digit year, then 255 x", kDefaults, "12/25/93", 'x', 263, 8, 150186, 0},
+    {"a two-digit year, then 256 x", kDefaults, "12/25/93", 'x', 264, 8, 150186, 0},
+    {"a two-digit year, then NULs to 264 bytes", kDefaults, "12/25/93", '\0', 264, 8, 150186,
+     150186},
+    {"a day-first four-digit year, then x to 65546 bytes", {"dd.MM.yyyy", "."}, "25.12.1993", 'x',
+     65546, 17, 150186, 0},
+    {"a year-first date, then spaces to 65802 bytes", {"yyyy-MM-dd", "-"}, "1993-12-25", ' ', 65802,
+     17, 150186, 0},
+};
+
 }  // namespace temprix_cases

@@ -60,6 +60,8 @@ AUTO_FIRST = datetime.datetime.now(datetime.timezone.utc).year - 80
 AUTO_TEXT = ["1/1/%02d" % (AUTO_FIRST % 100), "12/31/%02d" % ((AUTO_FIRST - 1) % 100)]
 AUTO_OUT = "%d\n%d\n" % ((datetime.date(AUTO_FIRST, 1, 1) - DAY_ZERO).days,
                           (datetime.date(AUTO_FIRST + 99, 12, 31) - DAY_ZERO).days)
+NAMES_NO_DATE = (": the pattern names no date (expected three fields, M or MM, d or dd, yy or yyyy, in the order "
+                 "M d y, d M y or y M d, joined by one separator, e.g. dd.MM.yyyy)\n" + TRY)
 WINDOW_RANGE = ": expected auto or a first year of 1500 to 9900\n" + TRY
 
 FILES = {
@@ -77,6 +79,8 @@ FILES = {
     "german.txt": "25.12.1993\n31.2.1993\n",
     "dmy.ini": "[intl]\nsShortDate=dd.MM.yyyy\nsDate=.\n",
     "bad.ini": "[intl]\nsShortDate dd.MM.yyyy\n",
+    "empty_pattern.ini": "[intl]\nsShortDate=\nsDate=/\n",
+    "no_sep.ini": "[intl]\nsShortDate=dd.MM.yyyy\nsDate=/\n",
     "days.txt": "Montag\nDienstag\nMittwoch\nDonnerstag\nFreitag\nSamstag\nSonntag\n",
     "days6.txt": "Mo\nTu\nWe\nTh\nFr\nSa\n",
     "days_crlf.txt": "Mo\r\nTu\r\nWe\r\nTh\r\nFr\r\nSa\r\nSu\r\n",
@@ -86,6 +90,10 @@ FILES = {
                   "Cy,1/1/2000\r\n\"Di\nDo\",7/4/76,x\r\nEd\r\n",
     "quote_bad.csv": "name,born\nAl,\"12/25/93\"x\nBo,1/1/2000\nCy,\"7/4/76\n",
     "dup.csv": "born,born\n12/25/93,1/1/2000\n",
+    "bom_only.csv": "\ufeff",
+    "no_end_1.csv": "a,b\n1,12/25/93",
+    "no_end_2.csv": "a,b\r\n2,1/1/2000\r\n",
+    "days_nul.txt": "\0Mo\nTu\nWe\nTh\nFr\nSa\nSu\n",
 }
 
 # (what, arguments, expected stdout, expected stderr, status, extra)
@@ -98,6 +106,9 @@ CASES = [
      'temprix: "2/30/93" is not a valid date\n', 1, {}),
     ("tojul, quotes control characters", ["tojul", 'a"\t'], "0\n",
      'temprix: "a\\"\\x09" is not a valid date\n', 1, {}),
+    ("diagnostics escape C1 controls and bidirectional formatting, keep other UTF-8",
+     ["tojul", "x\u0085\u202e\u2069\u200f\u00e9\u20ac"], "0\n",
+     'temprix: "x\\u0085\\u202e\\u2069\\u200f\u00e9\u20ac" is not a valid date\n', 1, {}),
     ("todate", ["todate", "150186", "0", "11390164"], "12/25/93\n10/15/82\n12/31/67\n", "", 0, {}),
     ("todate, out of range", ["todate", "-1"], "\n",
      "temprix: day number -1 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
@@ -136,6 +147,21 @@ CASES = [
                 "3/1/1610\n3/2/1610\n7/29/1856\n7/30/1856\n9/10/4320\n9/11/4320\n11/8/28961\n"
                 "11/9/28961\n12/31/32767\n"}),
     ("check, CRLF", ["check", "{dir}/crlf.txt"], "150186\n152443\n", "", 0, {}),
+] + [
+    # Lines whose text spans 8 to 16 bytes past a multiple of 256 (the line
+    # and the NUL that ends it), in batches of eight or more: each vector
+    # level of the column readers reads them whole, lenient and strict.
+    row for level in ("portable", "sse41", "avx2", "avx512") for row in [
+        ("check, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--print", "iso"],
+         "1993-12-25\n" * 8, "", 0, {"stdin": ("12/25/1993" + " " * 253 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+        ("check, lines of 519 bytes, column reader %s" % level, ["--no-locale", "check"],
+         "150186\n" * 9, "", 0, {"stdin": ("12/25/1993" + " " * 509 + "\n") * 9, "env": {"TEMPRIX_SIMD": level}}),
+        ("check --strict, lines of 263 bytes, column reader %s" % level, ["--no-locale", "check", "--strict"],
+         "0\n" * 8, "".join('(standard input):%d: "12/25/93%s" is malformed (expected a date such as 12/25/93)\n'
+                             % (i + 1, "x" * 255) for i in range(8)), 1,
+         {"stdin": ("12/25/93" + "x" * 255 + "\n") * 8, "env": {"TEMPRIX_SIMD": level}}),
+    ]
+] + [
     ("check, CRLF printed as text", ["check", "--print", "text", "{dir}/crlf.txt"],
      "12/25/93\n02/29/00\n", "", 0, {}),
     ("check, text: an invalid line prints empty", ["check", "--print=text", "{dir}/mixed.txt"],
@@ -170,6 +196,15 @@ CASES = [
     ("check, strict with a NUL byte", ["check", "--strict"], "0\n",
      '(standard input):1: "12/25/93\\x00x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "12/25/93\0x\n"}),
+    # Lines 8 bytes past a multiple of 256, whose length cut to a byte
+    # would read them as "12/25/19" and "12/25/93" (eight lines: the vector
+    # readers' blocks).
+    ("check, a line of 263 bytes is read whole", ["--no-locale", "check", "--print", "iso"],
+     "1993-12-25\n" * 8, "", 0, {"stdin": ("12/25/1993" + " " * 253 + "\n") * 8}),
+    ("check, strict refuses a date and 255 x", ["--no-locale", "check", "--strict"], "0\n" * 8,
+     "".join('(standard input):%d: "12/25/93%s" is malformed (expected a date such as 12/25/93)\n'
+             % (i + 1, "x" * 255) for i in range(8)), 1,
+     {"stdin": ("12/25/93" + "x" * 255 + "\n") * 8}),
     ("check, strict day first", ["check", "--strict", "--short-date", "dd.MM.yyyy", "--date-sep", "."],
      "150186\n0\n", '(standard input):2: "25/12/1993" is malformed (expected a date such as 25.12.1993)\n', 1,
      {"stdin": "25.12.1993\n25/12/1993\n"}),
@@ -249,6 +284,14 @@ CASES = [
      "temprix: --print dd.MM.yyyy.x: a pattern has at most 11 characters\n" + TRY, 2, {}),
     ("--print-sep not in the pattern", ["check", "--print", "dd.MM.yyyy", "--print-sep", "-"], "",
      "temprix: --print dd.MM.yyyy: the pattern holds no separator -\n" + TRY, 2, {}),
+    ("--print PATTERN with a line feed", ["check", "--print", "dd\nMM.yyyy"], "",
+     'temprix: --print "dd\\x0aMM.yyyy": a pattern holds no control characters\n' + TRY, 2, {}),
+    ("--print-sep of a control character", ["check", "--print", "dd.MM.yyyy", "--print-sep", "\x1b"], "",
+     'temprix: --print-sep "\\x1b": the separator is not a control character\n' + TRY, 2, {}),
+    ("--short-date with a line feed", ["--short-date", "MM/dd\n/yy", "todate", "1"], "",
+     'temprix: --short-date "MM/dd\\x0a/yy": a pattern holds no control characters\n' + TRY, 2, {}),
+    ("--date-sep of a tab", ["--date-sep", "\t", "todate", "1"], "",
+     'temprix: --date-sep "\\x09": the separator is not a control character\n' + TRY, 2, {}),
     ("--print-sep without a pattern", ["check", "--print-sep", "-"], "",
      "temprix: --print-sep needs --print PATTERN\n" + TRY, 2, {}),
     ("check --trim: blanks and tabs around a line", ["check", "--trim", "{dir}/padded.txt"],
@@ -318,12 +361,49 @@ CASES = [
      '(standard input):1: column 1: "1/1/5" is not a valid date\n'
      '(standard input):2: column 1: "1/1/5x" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "1/1/5\n1/1/5x\n12/25/1993\n"}),
+    ("csv: each column in its own format; --print text re-prints each in its own",
+     ["check", "--csv", "--column", "born:dd.MM.yyyy", "--column", "hired:yy-MM-dd", "--print", "text"],
+     "name,born,hired\nAl,25.12.1993,05-01-05\nBo,,\n", '(standard input):3: column "born": "30.02.1993" is not a valid date\n'
+     '(standard input):3: column "hired": "13/01/99" is not a valid date\n', 1,
+     {"stdin": "name,born,hired\nAl,25.12.1993,5-1-5\nBo,30.02.1993,13/01/99\n"}),
+    ("csv: a pattern with ':' as its separator; a column without one keeps the settings",
+     ["--short-date", "d/M/yyyy", "check", "--csv", "--no-header", "--column", "1:yyyy:MM:dd", "--column", "2",
+      "--strict"], "150186,150186\n0,0\n",
+     '(standard input):2: column 1: "1993-12-25" is malformed (expected a date such as 1993:12:25)\n'
+     '(standard input):2: column 2: "12/25/1993" is not a valid date\n', 1,
+     {"stdin": "1993:12:25,25/12/1993\n1993-12-25,12/25/1993\n"}),
+    ("csv: a column's pattern reads two-digit years in the settings' window",
+     ["--year-window", "1950", "check", "--csv", "--no-header", "--column", "1:dd.MM.yy"], "170640\n134480\n", "", 0,
+     {"stdin": "25.12.49\n25.12.50\n"}),
+    ("csv: a name that contains ':' is given by number", ["check", "--csv", "--column", "2:MM/dd/yy", "--print", "iso"],
+     "id,at:start\n1,1993-12-25\n", "", 0, {"stdin": "id,at:start\n1,12/25/93\n"}),
+    ("csv: a column's pattern that names no date", ["check", "--csv", "--column", "born:dd.MM.yyy"], "",
+     'temprix: --column "born:dd.MM.yyy"' + NAMES_NO_DATE, 2, {}),
+    ("csv: an empty pattern", ["check", "--csv", "--column", "born:"], "", 'temprix: --column "born:"' + NAMES_NO_DATE,
+     2, {}),
+    ("csv: a pattern with a control character", ["check", "--csv", "--column", "born:dd\n.MM.yyyy"], "",
+     'temprix: --column "born:dd\\x0a.MM.yyyy": a pattern holds no control characters\n' + TRY, 2, {}),
+    ("csv: --strict under a profile format that names no date, every column with its own",
+     ["--profile", "{dir}/no_sep.ini", "check", "--csv", "--no-header", "--column", "1:dd.MM.yyyy", "--strict"],
+     "150186\n", "", 0, {"stdin": "25.12.1993\n"}),
     ("--csv without --column", ["check", "--csv"], "", "temprix: --csv needs at least one --column\n" + TRY, 2, {}),
     ("--column without --csv", ["check", "--column", "born"], "",
      "temprix: --column, --delimiter and --no-header need --csv\n" + TRY, 2, {}),
     ("--no-header with a column name", ["check", "--csv", "--no-header", "--column", "born"], "",
      "temprix: --column born: without a header, columns are given by number\n" + TRY, 2, {}),
     ("--column 0", ["check", "--csv", "--column", "0"], "", "temprix: --column 0: columns are numbered from 1\n" + TRY, 2, {}),
+    ("--column up to the fields of the longest record (16 MiB)",
+     ["check", "--csv", "--no-header", "--column", "16777216", "--column", "0000000000016777215"], "a\n",
+     "(standard input):1: column 0000000000016777215 is missing: the record has 1 field\n", 1, {"stdin": "a\n"}),
+    ("--column beyond them", ["check", "--csv", "--column", "16777217"], "",
+     "temprix: --column 16777217: no record has that many fields (at most 16777216)\n" + TRY, 2, {}),
+    ("--column of many digits", ["check", "--csv", "--column", "000123456789"], "",
+     "temprix: --column 000123456789: no record has that many fields (at most 16777216)\n" + TRY, 2, {}),
+    ("csv: a file of a byte order mark only is empty", ["check", "--csv", "--column", "born", "{dir}/bom_only.csv"],
+     "\ufeff", "", 0, {}),
+    ("csv: each file's last record is ended before the next file",
+     ["check", "--csv", "--column", "b", "{dir}/no_end_1.csv", "{dir}/no_end_2.csv", "{dir}/no_end_1.csv"],
+     "a,b\n1,150186\na,b\r\n2,152384\r\na,b\n1,150186", "", 0, {}),
     ("--column twice", ["check", "--csv", "--column", "born", "--column", "born"], "",
      "temprix: --column born is given twice\n" + TRY, 2, {}),
     ("one column by name and number", ["check", "--csv", "--column", "born", "--column", "2", "{dir}/people.csv"], "",
@@ -338,8 +418,48 @@ CASES = [
      "temprix: {dir}/bad.ini:2: expected key=value or [section]\n", 2, {}),
     ("--profile, a missing file", ["--profile", "{dir}/nope.ini", "tojul", "1/1/93"], "",
      "temprix: {dir}/nope.ini: No such file or directory\n", 2, {}),
+    ("--profile, a file that never ends", ["--profile", "/dev/zero", "tojul", "1/1/93"], "",
+     "temprix: /dev/zero: larger than 16 MiB, the most a profile file may hold\n", 2, {}),
     ("--short-date and --date-sep", ["todate", "150186", "--short-date", "yyyy-MM-dd", "--date-sep=-"],
      "1993-12-25\n", "", 0, {}),
+    ("--short-date without --date-sep takes the pattern's separator",
+     ["--short-date", "dd.MM.yyyy", "todate", "150186"], "25.12.1993\n", "", 0, {}),
+    ("--short-date without --date-sep, year first", ["--short-date", "yyyy-MM-dd", "todate", "150186"],
+     "1993-12-25\n", "", 0, {}),
+    ("--short-date without --date-sep over a locale's separator", ["--short-date", "yyyy-MM-dd", "check"],
+     "150186\n", "", 0, {"stdin": "1993-12-25\n", "env": {"LC_ALL": "de_DE.UTF-8"}}),
+    ("a profile pattern that names no date: kept, and the message blames it",
+     ["--profile", "{dir}/empty_pattern.ini", "todate", "150186", "-1"], "\n\n",
+     "temprix: cannot print day number 150186: the short-date format of --profile {dir}/empty_pattern.ini "
+     "names no date\ntemprix: day number -1 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
+    ("a profile pattern without its separator", ["--profile", "{dir}/no_sep.ini", "todate", "150186"], "  25\n",
+     "temprix: cannot print day number 150186: the short-date format of --profile {dir}/no_sep.ini "
+     "names no date\n", 1, {}),
+    ("a profile pattern that names no date, lastday", ["--profile", "{dir}/no_sep.ini", "lastday", "2/1/93"],
+     "  31\t149858\n", 'temprix: cannot print the month end of "2/1/93": the short-date format of --profile '
+     '{dir}/no_sep.ini names no date\n', 1, {}),
+    ("a profile pattern that names no date, another --print is fine",
+     ["--profile", "{dir}/no_sep.ini", "todate", "--print", "iso", "150186"], "1993-12-25\n", "", 0, {}),
+    ("a profile pattern that names no date refuses --strict", ["--profile", "{dir}/no_sep.ini", "check", "--strict"],
+     "", "temprix: --strict: the short-date format of --profile {dir}/no_sep.ini names no date\n", 2, {}),
+    ("a profile pattern that names no date refuses check --print text",
+     ["--profile", "{dir}/empty_pattern.ini", "check", "--print", "text"], "",
+     "temprix: --print text: the short-date format of --profile {dir}/empty_pattern.ini names no date\n", 2, {}),
+    ("--short-date that names no date", ["--short-date", "hello", "todate", "150186"], "",
+     'temprix: --short-date "hello"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date empty", ["--short-date", "", "todate", "150186"], "",
+     'temprix: --short-date ""' + NAMES_NO_DATE, 2, {}),
+    ("--short-date without the separator given", ["--short-date", "dd.MM.yyyy", "--date-sep", "/", "check"], "",
+     'temprix: --short-date "dd.MM.yyyy" with --date-sep "/"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date with no separator", ["--short-date", "yyyyMMdd", "todate", "1"], "",
+     'temprix: --short-date "yyyyMMdd"' + NAMES_NO_DATE, 2, {}),
+    ("--short-date of a three-letter month", ["--short-date", "MMM/dd/yy", "tojul", "1/1/93"], "",
+     'temprix: --short-date "MMM/dd/yy"' + NAMES_NO_DATE, 2, {}),
+    ("--print PATTERN with a trailing separator", ["check", "--print", "MM/dd/yy/"], "",
+     'temprix: --print "MM/dd/yy/"' + NAMES_NO_DATE, 2, {}),
+    ("--date-sep alone that the default pattern does not use", ["--no-locale", "--date-sep", "-", "todate", "150186"], "  12\n",
+     "temprix: cannot print day number 150186: the short-date format of the default MM/dd/yy with --date-sep - "
+     "names no date\n", 1, {}),
     ("--short-date over the profile", ["--profile", "{dir}/dmy.ini", "--short-date", "d.M.yy", "todate", "152388"],
      "5.1.00\n", "", 0, {}),
     ("--short-date too long", ["--short-date", "dd.MM.yyyy.x", "todate", "1"], "",
@@ -385,6 +505,8 @@ CASES = [
      "temprix: {dir}/days.txt.8: expected 7 day names, one a line, Monday first; found more than 7\n", 2, {}),
     ("--day-names with an empty line", ["--day-names", "{dir}/days_blank.txt", "dayname", "1"], "",
      "temprix: {dir}/days_blank.txt:3: empty day name\n", 2, {}),
+    ("--day-names with a line that starts with NUL", ["--day-names", "{dir}/days_nul.txt", "dayname", "1"], "",
+     "temprix: {dir}/days_nul.txt:1: a day name holds a NUL byte\n", 2, {}),
     ("--day-names, a missing file", ["--day-names", "{dir}/nope.txt", "dayname", "1"], "",
      "temprix: {dir}/nope.txt: No such file or directory\n", 2, {}),
 

@@ -56,6 +56,8 @@ CASES = [
     ("big_field.csv", ["born"], {"print": "iso"}),
     ("big_value.csv", ["born"], {}),
     ("beyond_limit.csv", ["born"], {"print": "iso"}),
+    ("utf8_values.csv", ["born"], {}),
+    ("huge_header.csv", ["2"], {"print": "iso"}),
 ]
 
 
@@ -77,6 +79,17 @@ def generated():
     # line breaks inside both.
     huge = b'"' + b"q" * (LIMIT // 2) + b"\n" + b"q" * (LIMIT // 2) + b'"'
     huger = b'"' + b"q\n" * (LIMIT // 2) + b"\"\"" * (LIMIT // 4) + b'"'
+    # Long values cut in a diagnostic where a character of two, three or
+    # four bytes crosses the cut; controls a terminal would act on (C1,
+    # bidirectional overrides) and bytes of no UTF-8 character, escaped.
+    cut = b"".join(b"x" * (SHOWN - k) + ch * 3 + b"\n"
+                   for ch in ("\u00e9".encode(), "\u20ac".encode(), "\U0001F600".encode())
+                   for k in (1, 2, 3))
+    yield "utf8_values.csv", (b"born\n" + cut + "\u0085\u202e12/25/93\u2066\u061c".encode() +
+                              b"\n\xc0\xaf\xed\xa0\x80\xff\x9b\n\xe2\x80\n")
+    # A header beyond the limit: with the column given by number it is
+    # reported and copied, and the records after it are converted.
+    yield "huge_header.csv", (b'"' + b"h" * LIMIT + b'",born\n' + b"a,12/25/93\nb,2/30/93\r\nc,1/1/2000")
     yield "beyond_limit.csv", (b"note,born\nn,12/25/93\n" + huge + b",1/1/2000\nm,7/4/76\n" + huger +
                                b",1/1/2000\r\no,2/30/93\n")
 
@@ -167,17 +180,51 @@ def check_splitter(data, delim, records, what):
                            % (what, ours[:5], theirs[:5]))
 
 
+# Code points a diagnostic escapes although they are well-formed UTF-8: the
+# C1 controls and the bidirectional formatting characters.
+INVISIBLE = set(range(0x80, 0xA0)) | {0x61C, 0x200E, 0x200F} | set(range(0x202A, 0x202F)) \
+    | set(range(0x2066, 0x206A))
+
+
 def quoted(text):
-    out = ['"']
-    for c in text:
+    """The tool's quoting: Python's strict UTF-8 decoder decides what is a
+    character; anything else is a byte, escaped."""
+    out = [b'"']
+    i = 0
+    while i < len(text):
+        c = text[i]
         if c in b'"\\':
-            out.append("\\" + chr(c))
-        elif c < 0x20 or c == 0x7F:
-            out.append("\\x%02x" % c)
+            out.append(b"\\" + bytes([c]))
+            i += 1
+            continue
+        if c < 0x80:
+            out.append(bytes([c]) if 0x20 <= c < 0x7F else b"\\x%02x" % c)
+            i += 1
+            continue
+        for n in (2, 3, 4):
+            try:
+                ch = text[i:i + n].decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+            out.append(b"\\u%04x" % ord(ch) if ord(ch) in INVISIBLE else text[i:i + n])
+            i += n
+            break
         else:
-            out.append(chr(c) if c < 0x80 else bytes([c]).decode("latin-1"))
-    out.append('"')
-    return "".join(out).encode("latin-1")
+            out.append(b"\\x%02x" % c)
+            i += 1
+    out.append(b'"')
+    return b"".join(out)
+
+
+def shown_start(v):
+    """The start of a long value a diagnostic shows: at most SHOWN bytes,
+    not ending inside a UTF-8 character."""
+    if len(v) <= SHOWN:
+        return v
+    for n in range(SHOWN, SHOWN - 4, -1):
+        if v[n] & 0xC0 != 0x80:
+            return v[:n]
+    return v[:SHOWN]
 
 
 def day_numbers(tool, values, settings, env):
@@ -210,13 +257,16 @@ def expected(tool, name, data, columns, opts, env):
     body = records
     chosen = []  # (index, label)
     if header:
-        names = [value(data, f) for f in records[0][3]]
+        names = [value(data, f) for f in records[0][3]] if not all(c.isdigit() for c in columns) else []
         for c in columns:
             if c.isdigit():
                 chosen.append((int(c) - 1, b"column " + c.encode()))
             else:
                 chosen.append((names.index(c.encode()), b"column " + quoted(c.encode())))
         out.append(data[records[0][0]:records[0][1]])
+        if records[0][1] - records[0][0] > LIMIT:  # columns by number only
+            diag(1, b"the header is longer than %d bytes; copied unchanged" % LIMIT)
+            status = 1
         body = records[1:]
     else:
         chosen = [(int(c) - 1, b"column " + c.encode()) for c in columns]
@@ -258,7 +308,7 @@ def expected(tool, name, data, columns, opts, env):
             v = clean(value(data, fields[i]))
             n = numbers[v]
             if n == 0:
-                shown = quoted(v[:SHOWN]) + (b"... (%d bytes)" % len(v) if len(v) > SHOWN else b"")
+                shown = quoted(shown_start(v)) + (b"... (%d bytes)" % len(v) if len(v) > SHOWN else b"")
                 diag(line, label + b": " + shown + b" is not a valid date")
                 status = 1
             if opts.get("print") == "iso":
@@ -272,11 +322,100 @@ def expected(tool, name, data, columns, opts, env):
     return b"".join(out), b"".join(err), status
 
 
+# The most memory the widest record may take, whatever the column's number:
+# its bytes, a read block, and the writer's buffers, with room for the
+# sanitizers' quarantine; a span kept for every field up to the column
+# would take 24 bytes a field, more than 400 MB here.
+WIDEST_RSS_MB = 256
+
+
+def check_widest_record(tool, tmp, env):
+    """The last field of a record of the most fields the tool holds: 16 MiB
+    of delimiters and its line feed, 16,777,216 fields."""
+    path = os.path.join(tmp, "widest.csv")
+    with open(path, "wb") as f:
+        f.write(b"," * (LIMIT - 1) + b"\n")
+    with open(path, "rb") as stdin, open(os.path.join(tmp, "widest.out"), "wb") as stdout:
+        child = subprocess.Popen([tool, "check", "--csv", "--no-header", "--column", str(LIMIT), "--print", "iso"],
+                                 stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, env=env)
+        err = child.stderr.read()
+        _, status, usage = os.wait4(child.pid, 0)
+    with open(os.path.join(tmp, "widest.out"), "rb") as f:
+        out = f.read()
+    want_err = b'(standard input):1: column %d: "" is not a valid date\n' % LIMIT
+    problems = []
+    if os.waitstatus_to_exitcode(status) != 1 or err != want_err:
+        problems.append("status %d, stderr %r" % (os.waitstatus_to_exitcode(status), err[:300]))
+    if out != b"," * (LIMIT - 1) + b"\n":
+        problems.append("output of %d bytes differs from the input" % len(out))
+    if usage.ru_maxrss > WIDEST_RSS_MB * 1024:
+        problems.append("%d MB of memory, more than %d MB" % (usage.ru_maxrss // 1024, WIDEST_RSS_MB))
+    for p in problems:
+        print("FAIL --column %d on a record of as many fields: %s" % (LIMIT, p))
+    return 1 if problems else 0
+
+
+def check_two_formats(tool, tmp, env):
+    """Two columns in two formats in one pass give what two single-column
+    passes give, one after the other, each under --short-date, and what
+    Python's calendar says: born in dd.MM.yyyy, hired in MM/dd/yy (the
+    1900 window), quoted and not, with impossible and malformed values."""
+    rows = [b"id,born,hired,note"]
+    want = [b"id,born,hired,note"]
+    for i in range(3000):
+        born = datetime.date(1583, 1, 1) + datetime.timedelta(days=(i * 7919) % 150000)
+        hired = datetime.date(1900, 1, 1) + datetime.timedelta(days=(i * 104729) % 36524)
+        b = b"%02d.%02d.%04d" % (born.day, born.month, born.year)
+        h = b"%02d/%02d/%02d" % (hired.month, hired.day, hired.year % 100)
+        nb, nh = (born - DAY0).days, (hired - DAY0).days
+        if i % 17 == 3:
+            b, nb = b"30.02.%04d" % born.year, 0      # no such day
+        if i % 23 == 5:
+            h, nh = b"x", 0                           # no date at all
+        if i % 5 == 0:
+            b, h = b'"' + b + b'"', b'"' + h + b'"'
+        rows.append(b"%d,%s,%s,n" % (i, b, h))
+        want.append(b"%d,%s,%s,n" % (i, b'"%d"' % nb if b.startswith(b'"') else b"%d" % nb,
+                                     b'"%d"' % nh if h.startswith(b'"') else b"%d" % nh))
+    data = b"\n".join(rows) + b"\n"
+    want = b"\n".join(want) + b"\n"
+
+    def run(args, stdin):
+        r = subprocess.run([tool, "--no-locale"] + args, input=stdin, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=env)
+        return r.stdout, r.stderr, r.returncode
+
+    both = run(["check", "--csv", "--column", "born:dd.MM.yyyy", "--column", "hired:MM/dd/yy"], data)
+    first = run(["--short-date", "dd.MM.yyyy", "check", "--csv", "--column", "born"], data)
+    second = run(["--short-date", "MM/dd/yy", "check", "--csv", "--column", "hired"], first[0])
+
+    def key(line):  # the line number, then born before hired
+        return (int(line.split(b":")[1]), b'"hired"' in line)
+
+    merged = sorted(first[1].splitlines() + second[1].splitlines(), key=key)
+    problems = []
+    if both[0] != want:
+        problems.append("the two-column output is not Python's")
+    if both[0] != second[0]:
+        problems.append("the two-column output differs from two passes")
+    if both[1].splitlines() != merged or not merged:
+        problems.append("diagnostics differ: %r / %r" % (both[1][:200], b"\n".join(merged)[:200]))
+    if both[2] != 1 or max(first[2], second[2]) != 1:
+        problems.append("status %d, passes %d and %d" % (both[2], first[2], second[2]))
+    for p in problems:
+        print("FAIL two columns in two formats: " + p)
+    return 1 if problems else 0
+
+
 def main():
     tool = os.path.abspath(sys.argv[1])
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
     failures = 0
     with tempfile.TemporaryDirectory(prefix="temprix-csv-") as tmp:
+        # First, while this process is small: a child's peak memory counts
+        # what it shared with this process before it ran the tool.
+        failures += check_widest_record(tool, tmp, env)
+        failures += check_two_formats(tool, tmp, env)
         for name, data in generated():
             with open(os.path.join(tmp, name), "wb") as f:
                 f.write(data)
@@ -325,7 +464,7 @@ def main():
                     print("FAIL %s %s (%s)" % (name, " ".join(args), how))
                     for p in problems:
                         print("  " + p)
-    runs = 2 * len(CASES)
+    runs = 2 * len(CASES) + 2
     print("%d of %d CSV runs as expected" % (runs - failures, runs))
     return 1 if failures else 0
 

@@ -19,7 +19,8 @@ compares what they print today with what the page says.
     "-- error: TEXT" means it must fail with a message containing TEXT; any
     other statement must succeed.  Without the built extension (or in a
     sanitizer build, whose extension an uninstrumented shell cannot load)
-    these blocks are counted as skipped.
+    these blocks are counted as skipped, and so are shell sessions that load
+    it.
   - README.md's quick start: the output block after "The first prints" must
     be what the first quick-start command's last command (the tool on one
     date) prints.
@@ -69,8 +70,10 @@ def environment(folder):
     tool_dir = os.path.join(folder, 'bin')
     os.makedirs(tool_dir, exist_ok=True)
     os.symlink(os.path.abspath(tool), os.path.join(tool_dir, 'temprix'))
-    return {'PATH': tool_dir + ':/usr/bin:/bin', 'LC_ALL': 'C', 'HOME': folder,
-            'TERM': 'dumb'}
+    env = {'PATH': tool_dir + ':/usr/bin:/bin', 'LC_ALL': 'C', 'HOME': folder, 'TERM': 'dumb'}
+    if sqlite_extension:  # ".load libtemprix_sqlite" finds it as an installed one
+        env['LD_LIBRARY_PATH'] = os.path.dirname(os.path.abspath(sqlite_extension))
+    return env
 
 
 def fences(lines, start):
@@ -87,7 +90,10 @@ def fences(lines, start):
 
 def check_session(page, line_no, block):
     """One shell session: commands and their expected output."""
-    global checked
+    global checked, skipped_sql
+    if sqlite_extension is None and any('libtemprix_sqlite' in line for line in block):
+        skipped_sql += 1
+        return
     steps = []  # (command, expected output lines)
     for line in block:
         if line.startswith('$ '):
@@ -285,7 +291,7 @@ for failure in failures:
     print('FAIL ' + failure)
 print(f'{checked} documented example(s) run, {len(failures)} differ')
 if skipped_sql:
-    print(f'{skipped_sql} SQL block(s) skipped: no SQLite extension to load')
+    print(f'{skipped_sql} SQL block(s) or session(s) skipped: no SQLite extension to load')
 if checked == 0:
     print('FAIL no documented example found')
 sys.exit(1 if failures or checked == 0 else 0)

@@ -9,6 +9,7 @@ installer=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+cases=0
 
 # The stand-ins.  State: $STATE/installed (NAME:ARCH a line), foreign
 # (architectures added), native and i386 (the names apt has for each).
@@ -25,7 +26,15 @@ STUB
 cat >"$tmp/bin/dpkg-query" <<'STUB'
 #!/bin/bash
 # dpkg-query -W -f=FORMAT NAME[:ARCH]: a plain name matches any architecture.
+# Without a name: every installed package's status and what it provides
+# (the "provides" file: NAME PROVIDED... a line).
 pkg=${!#}
+if [[ $pkg == -f=* ]]; then
+  while read -r name provided; do
+    echo "install ok installed|$(sed 's/ /, /g' <<<"$provided")"
+  done <"$STATE/provides"
+  exit 0
+fi
 if [[ $pkg == *:* ]]; then pattern="^$pkg\$"; else pattern="^$pkg:"; fi
 grep -q "$pattern" "$STATE/installed" || { echo "no packages found matching $pkg" >&2; exit 1; }
 echo "install ok installed"
@@ -55,17 +64,23 @@ printf '#!/bin/sh\necho 0\n' >"$tmp/bin/id"
 chmod +x "$tmp/bin"/*
 
 # check NAME MODE INSTALLED FOREIGN I386-ONLY EXPECTED-LOG LISTS...
+#   PROVIDES (environment, optional): "NAME PROVIDED..." lines of installed
+#   packages.
 #   INSTALLED: NAME:ARCH words; FOREIGN: the architectures dpkg already has;
 #   I386-ONLY: names apt has for i386 alone; every other name is native.
 #   EXPECTED-LOG: the calls, ";"-separated ("" for none); LISTS: FILE=TEXT.
 check() {
   local name=$1 mode=$2 have=$3 foreign=$4 i386_only=$5 expected=$6
   shift 6
-  export STATE=$tmp/state-$RANDOM
+  # One folder a case: a name drawn at random could repeat, and the case
+  # would then find the last one's package lists.
+  cases=$((cases + 1))
+  export STATE=$tmp/state-$cases
   mkdir -p "$STATE/lists"
   tr ' ' '\n' <<<"$have" | sed '/^$/d' >"$STATE/installed"
   tr ' ' '\n' <<<"$foreign" | sed '/^$/d' >"$STATE/foreign"
   tr ' ' '\n' <<<"$i386_only" | sed '/^$/d' >"$STATE/i386"
+  printf '%s\n' "${PROVIDES:-}" | sed '/^$/d' >"$STATE/provides"
   printf '%s\n' hello cmake make g++ clang libgtest-dev >"$STATE/native"
   : >"$STATE/log"
   : >"$STATE/updated"
@@ -124,6 +139,11 @@ check "an i386-only package with i386 already added" test \
   "" "i386" "wine32" "apt-get update; apt-get install wine32" "windows.txt=wine32"
 check "an installed i386 package is not missing" test \
   "wine32:i386" "i386" "wine32" "" "windows.txt=wine32"
+PROVIDES="nodejs nodejs-doc npm" check "a package an installed one provides is not missing" test \
+  "nodejs:amd64" "" "" "" "js.txt=nodejs
+npm"
+PROVIDES="nodejs npm" check "a NAME:ARCH is never taken as provided" test \
+  "nodejs:amd64" "i386" "" "apt-get update; apt-get install npm:i386" "js.txt=npm:i386"
 
 [ "$failures" = 0 ] || { echo "$failures case(s) failed"; exit 1; }
 echo "all cases passed"

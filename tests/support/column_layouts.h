@@ -7,6 +7,7 @@
 // For the tests and the fuzz target.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,30 @@ struct ColumnLayouts {
   // Record i as the scalar function sees it: cut to the width, to its first NUL.
   std::string record(std::size_t i) const { return texts[i].substr(0, width); }
 };
+
+// The text lengths the column tests sweep: every one from 0 to 4200, and
+// those just below, at and past (to 17 bytes past, one more than a vector
+// lane loads) 4352, 32768, 65536 and 131072, where a length narrowed to a
+// byte or to 16 bits (signed or not) shows.  A sample (for valgrind): 0 to
+// 300, every 7th to 4200, and the neighbourhoods of the multiples of 256
+// below 4200 and of 65536.
+inline std::vector<std::size_t> swept_lengths(bool sample) {
+  std::vector<std::size_t> lengths;
+  const auto around = [&lengths](std::size_t m) {
+    for (std::size_t n = m - 1; n <= m + 17; ++n) lengths.push_back(n);
+  };
+  for (std::size_t n = 0; n <= 4200; ++n)
+    if (!sample || n <= 300 || n % 7 == 0) lengths.push_back(n);
+  if (sample) {
+    for (std::size_t m = 512; m <= 4200; m += 256) around(m);
+    around(65536);
+  } else {
+    for (std::size_t m : {4352u, 32768u, 65536u, 131072u}) around(m);
+  }
+  std::sort(lengths.begin(), lengths.end());
+  lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+  return lengths;
+}
 
 // Where a column reader and the scalar function differ first.
 struct Mismatch {

@@ -104,8 +104,14 @@ struct Lanes {
       Ops::load_words([&](int k) { return texts[k]; }, words);
     }
     if constexpr (Masked) {
-      // Bytes at or past the text's length (at most 16) read as NULs.
-      const V spread = Ops::spread_low_byte(length);
+      // Bytes at or past the text's length read as NULs.  The length is
+      // any int32 (a column's end - start, negative in a lane that may not
+      // load) and spread_low_byte keeps its low byte only, so it is
+      // clamped to [0, 16] first: 264 bytes must not read as 8.
+      const V sixteen = Ops::set1(kLaneBytes);
+      const V clamped = Ops::select(Ops::gt(length, sixteen), sixteen,
+                                    Ops::select(Ops::gt(Ops::zero(), length), Ops::zero(), length));
+      const V spread = Ops::spread_low_byte(clamped);
       for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
     }
     decide(words, safe, s, out, reasons, tally);

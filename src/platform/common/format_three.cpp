@@ -40,7 +40,7 @@ std::size_t put_number(char *out, std::int16_t value, std::size_t width,
 constexpr std::uint64_t word_of(const char (&text)[9]) noexcept {
   char bytes[8] = {};
   for (int i = 0; i < 8; ++i) bytes[i] = text[i];
-  return std::bit_cast<std::uint64_t>(bytes);
+  return __builtin_bit_cast(std::uint64_t, bytes);  // Emscripten 3.1.6's libc++ lacks std::bit_cast
 }
 
 // A format's first 16 bytes read as two words, compared under a mask.  In

@@ -2,7 +2,10 @@
 // "key=value", blank lines and lines starting with ';'.  Blanks (spaces and
 // tabs) around names and values are trimmed; a line may end in CRLF.  A
 // key before the first section, an empty key, an unclosed section name, a
-// NUL byte or any other line is an error.
+// NUL byte or any other line is an error.  Reads the text in place and
+// allocates nothing.
+#include <cstring>
+
 #include "platform/linux/profile_store.h"
 
 namespace temprix::platform {
@@ -10,49 +13,56 @@ namespace {
 
 bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
 
-std::string trim(const std::string &s, std::size_t from, std::size_t to) {
-  while (from < to && is_blank(s[from])) ++from;
-  while (to > from && is_blank(s[to - 1])) --to;
-  return s.substr(from, to - from);
+// text[from, to) without the blanks at either end.
+TextSpan trim(const char *text, std::size_t from, std::size_t to) noexcept {
+  while (from < to && is_blank(text[from])) ++from;
+  while (to > from && is_blank(text[to - 1])) --to;
+  return TextSpan{text + from, to - from};
 }
 
 }  // namespace
 
-bool parse_ini(const std::string &text, std::vector<ProfileEntry> &entries,
-               int &error_line, const char *&error_what) {
-  std::string section;
+IniStatus parse_ini(const char *text, std::size_t size, IniAssign assign, void *context,
+                    std::size_t &error_line, const char *&error_what) noexcept {
+  TextSpan section{"", 0};
   bool in_section = false;
-  int line_number = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+  std::size_t line_number = 0;
+  auto fail = [&](const char *what) {
+    error_line = line_number;
+    error_what = what;
+    return IniStatus::kMalformed;
+  };
+  for (std::size_t start = 0; start < size;) {
+    const void *newline = std::memchr(text + start, '\n', size - start);
+    const std::size_t end =
+        newline != nullptr ? static_cast<std::size_t>(static_cast<const char *>(newline) - text)
+                           : size;
     ++line_number;
     std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    const std::string line = trim(text, start, stop);
+    if (stop > start && text[stop - 1] == '\r') --stop;  // one CR before the LF
+    const TextSpan line = trim(text, start, stop);
     start = end + 1;
 
-    auto fail = [&](const char *what) {
-      error_line = line_number;
-      error_what = what;
-      return false;
-    };
-    if (line.find('\0') != std::string::npos) return fail("NUL byte in line");
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      if (line.back() != ']') return fail("expected ']' to end the section name");
-      section = trim(line, 1, line.size() - 1);
+    if (line.size > 0 && std::memchr(line.data, '\0', line.size) != nullptr)
+      return fail("NUL byte in line");
+    if (line.size == 0 || line.data[0] == ';') continue;
+    if (line.data[0] == '[') {
+      if (line.data[line.size - 1] != ']') return fail("expected ']' to end the section name");
+      // "[" alone ends in '[': refused above, so the size is at least 2.
+      section = trim(line.data, 1, line.size - 1);
       in_section = true;
       continue;
     }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return fail("expected key=value or [section]");
+    const void *equals = std::memchr(line.data, '=', line.size);
+    if (equals == nullptr) return fail("expected key=value or [section]");
     if (!in_section) return fail("key=value before any [section]");
-    std::string key = trim(line, 0, equals);
-    if (key.empty()) return fail("empty key name");
-    entries.push_back({section, std::move(key), trim(line, equals + 1, line.size())});
+    const auto at = static_cast<std::size_t>(static_cast<const char *>(equals) - line.data);
+    const TextSpan key = trim(line.data, 0, at);
+    if (key.size == 0) return fail("empty key name");
+    if (!assign(context, section, key, trim(line.data, at + 1, line.size)))
+      return IniStatus::kStopped;
   }
-  return true;
+  return IniStatus::kParsed;
 }
 
 }  // namespace temprix::platform

@@ -6,8 +6,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <string>
-#include <vector>
+#include <cstring>
 
 #include "temprix.h"
 #include "platform/linux/locale_pattern.h"
@@ -50,8 +49,17 @@ TEMPRIX_API int temprix_profile_from_locale(const char *locale_name) {
     return -1;
   // Both keys in one change, so that no reader sees a new pattern with an
   // old separator.
-  temprix::platform::profile_merge({{"intl", "sShortDate", settings.pattern},
-                                    {"intl", "sDate", settings.separator}});
+  using temprix::platform::make_assignment;
+  temprix::platform::ProfileAssignment both[2]{};
+  const bool made =
+      make_assignment(both[0], "intl", 4, "sShortDate", 10, settings.pattern,
+                      std::strlen(settings.pattern)) &&
+      make_assignment(both[1], "intl", 4, "sDate", 5, settings.separator,
+                      std::strlen(settings.separator));
+  if (!made || !temprix::platform::profile_merge(both, 2)) {
+    temprix::platform::free_assignments(both, 2);  // NULL blocks free nothing
+    return -1;
+  }
   return 0;
 }
 
@@ -64,16 +72,15 @@ TEMPRIX_API int temprix_strings_from_locale(const void *instance, int16_t base_i
   // index i takes DAY_1 + (i + 5) % 7.
   static constexpr nl_item kDay[7] = {DAY_6, DAY_7, DAY_1, DAY_2,
                                       DAY_3, DAY_4, DAY_5};
-  std::vector<std::string> names;
-  for (const nl_item item : kDay) {
-    const char *name = locale.item(item);
-    if (name == nullptr || *name == '\0') return -1;  // nothing changed yet
-    names.emplace_back(name);
+  // The names stay valid while `locale` lives; all seven go in one change.
+  const char *names[7];
+  int16_t ids[7];
+  for (int i = 0; i < 7; ++i) {
+    names[i] = locale.item(kDay[i]);
+    if (names[i] == nullptr || *names[i] == '\0') return -1;  // nothing changed
+    ids[i] = static_cast<int16_t>(base_id + i);  // 16-bit arithmetic, as documented
   }
-  for (int i = 0; i < 7; ++i)
-    temprix::platform::string_put(instance, static_cast<int16_t>(base_id + i),
-                                  names[static_cast<std::size_t>(i)].c_str());
-  return 0;
+  return temprix::platform::string_put_all(instance, ids, names, 7) ? 0 : -1;
 }
 
 }  // extern "C"

@@ -64,7 +64,7 @@ static_assert(kLayoutMax <= kWidest);
 // kWidest before day i and a text written at data + at stays inside the
 // caller's count * kWidest bytes; the bytes after it are overwritten by
 // the next one, or are past the returned length.
-template <ThreeKind Shape>
+template <ThreeKind Shape, FieldOrder Order = FieldOrder::year_month_day>
 std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t end, char *data,
                        std::int32_t *offsets, std::size_t at, const Plan &plan) noexcept {
   for (std::size_t i = begin; i < end; ++i) {
@@ -79,8 +79,8 @@ std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t 
         // checks the bound exactly.
         if (at <= static_cast<std::size_t>(INT32_MAX) - kLayoutMax)
           length = static_cast<std::size_t>(
-              print_by_plan_of_kind<Shape>(data + at, plan.print, parts.month, parts.day,
-                                           parts.year));
+              print_by_plan_of_kind<Shape, Order>(data + at, plan.print, parts.month,
+                                                  parts.day, parts.year));
       }
       if (length == 0) {
         // Printed aside, since the printer ends with a NUL that the
@@ -103,6 +103,25 @@ std::size_t print_from(const std::int32_t *days, std::size_t begin, std::size_t 
     offsets[i + 1] = static_cast<std::int32_t>(at);
   }
   return at;
+}
+
+// print_from for a layout, with the plan's order made a constant of the
+// loop.
+template <ThreeKind Shape>
+std::size_t print_from_in_order(const std::int32_t *days, std::size_t begin, std::size_t end,
+                                char *data, std::int32_t *offsets, std::size_t at,
+                                const Plan &plan) noexcept {
+  switch (plan.print.order) {
+    case FieldOrder::month_day_year:
+      return print_from<Shape, FieldOrder::month_day_year>(days, begin, end, data, offsets, at,
+                                                           plan);
+    case FieldOrder::day_month_year:
+      return print_from<Shape, FieldOrder::day_month_year>(days, begin, end, data, offsets, at,
+                                                           plan);
+    case FieldOrder::year_month_day:
+      break;
+  }
+  return print_from<Shape, FieldOrder::year_month_day>(days, begin, end, data, offsets, at, plan);
 }
 
 // A layout the vector kernels write (Shape not none): blocks of kBlock
@@ -133,11 +152,11 @@ std::size_t print_blocks(const std::int32_t *days, std::size_t first, std::size_
       if (whole) {
         at += kWidth * kBlock;
       } else {
-        at = print_from<Shape>(days, i, i + kBlock, data, offsets, at, plan);
+        at = print_from_in_order<Shape>(days, i, i + kBlock, data, offsets, at, plan);
       }
     }
   }
-  return print_from<Shape>(days, i, count, data, offsets, at, plan);
+  return print_from_in_order<Shape>(days, i, count, data, offsets, at, plan);
 }
 
 // The days from `first` on, whose first prints, under the format.

@@ -110,23 +110,22 @@ PrintPlan print_plan_for(const FormatState &format) noexcept;
   return platform::format_three_shaped(buffer, plan.shape, year, month, day);
 }
 
-// The same for a plan whose shape's kind is Kind, known where it is called
-// (the column printer's loop per layout), all inline.
-template <platform::ThreeKind Kind>
+// The same for a plan whose shape's kind is Kind and whose order is Order,
+// both known where it is called (the column printer's loop per layout and
+// order), all inline.
+template <platform::ThreeKind Kind, FieldOrder Order>
 [[gnu::always_inline]] inline std::int16_t print_by_plan_of_kind(char *buffer,
                                                                 const PrintPlan &plan,
                                                                 part_t month, part_t day,
                                                                 part_t year) noexcept {
   if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
-  switch (plan.order) {
-    case FieldOrder::month_day_year:
-      return platform::format_three_of_kind<Kind>(buffer, plan.shape, month, day, year);
-    case FieldOrder::day_month_year:
-      return platform::format_three_of_kind<Kind>(buffer, plan.shape, day, month, year);
-    case FieldOrder::year_month_day:
-      break;
+  if constexpr (Order == FieldOrder::month_day_year) {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, month, day, year);
+  } else if constexpr (Order == FieldOrder::day_month_year) {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, day, month, year);
+  } else {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, year, month, day);
   }
-  return platform::format_three_of_kind<Kind>(buffer, plan.shape, year, month, day);
 }
 
 // temprix_todate_as: TODATE under the given pattern and separator (NULL:

@@ -381,20 +381,23 @@ struct Lanes {
     for (; i + N <= count; i += N) {
       std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
       if constexpr (Width == 8) {
-        // Whole records, each read exactly: inside the caller's bytes.
+        // Whole records, each read exactly: inside the caller's bytes.  (A
+        // branch of its own, not a continue: the loads below are then not
+        // compiled into this loop, whose registers they would take.)
         block_of_eights(data + i * width, s, out + i, lane_reasons, tally);
-        continue;
-      }
-      // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
-      const std::size_t left = total - i * width;
-      const std::int32_t limit = left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
-      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
-      // Records of 11 bytes or more hold every character a shape looks
-      // at, so a NUL in them ends the text by itself.
-      if (width >= 11) {
-        block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
       } else {
-        block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
+        const std::size_t left = total - i * width;
+        const std::int32_t limit =
+            left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
+        const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
+        // Records of 11 bytes or more hold every character a shape looks
+        // at, so a NUL in them ends the text by itself.
+        if (width >= 11) {
+          block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        } else {
+          block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        }
       }
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;

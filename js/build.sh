@@ -7,9 +7,10 @@
 #   js/build.sh            build into js/build-wasm and js/dist
 #
 # The .wasm is standalone (-sSTANDALONE_WASM): no emscripten JavaScript
-# runtime; temprix.mjs instantiates it itself with the three imports it
+# runtime; temprix.mjs instantiates it itself with the four imports it
 # has (see load() there).  TEMPRIX_WARNINGS_AS_ERRORS from the
-# environment is honoured as by every other build of the project.
+# environment (ON in the project's checks) is passed to the configure, also
+# of a build folder configured before.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TEMPRIX_JS_BUILD:-$here/build-wasm}
@@ -17,10 +18,12 @@ build=${TEMPRIX_JS_BUILD:-$here/build-wasm}
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 command -v emcmake >/dev/null || { echo "build.sh: emcmake not found (Debian: emscripten)" >&2; exit 1; }
 
+mkdir -p "$build"
 emcmake cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DTEMPRIX_BUILD_TESTS=OFF -DTEMPRIX_BUILD_TOOLS=OFF -DTEMPRIX_BUILD_SQLITE=OFF \
-  -DTEMPRIX_BUILD_BENCH=OFF -DTEMPRIX_BUILD_PYTHON=OFF -Wno-dev >/dev/null 2>&1 ||
-  { echo "build.sh: emcmake cmake failed" >&2; exit 1; }
+  -DTEMPRIX_BUILD_BENCH=OFF -DTEMPRIX_BUILD_PYTHON=OFF \
+  -DTEMPRIX_WARNINGS_AS_ERRORS="${TEMPRIX_WARNINGS_AS_ERRORS:-OFF}" -Wno-dev >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; echo "build.sh: emcmake cmake failed" >&2; exit 1; }
 cmake --build "$build" -j "${TEMPRIX_JS_JOBS:-6}" --target temprix_static >/dev/null
 
 # What temprix.mjs calls: the exports it wraps, and malloc/free for the

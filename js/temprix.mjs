@@ -1,8 +1,10 @@
 // temprix: the calendar library compiled to WebAssembly, for Node >= 18 and
 // browsers.  This module is the whole binding: it instantiates
 // dist/temprix.wasm itself (no emscripten runtime) and wraps the C functions
-// in JavaScript ones.  Each loaded instance has its own memory and settings;
-// nothing is shared between instances, and no call's options outlive it.
+// in JavaScript ones.  Each loaded instance has its own memory; a call's
+// options reach the library as a temprix_format value read by its _with
+// functions, so no call sees another's options and the library's shared
+// settings are never used.
 //
 // Text is read as the library reads it: one byte a character, latin-1, so a
 // string whose characters are all U+0000..U+00FF is handed over byte for
@@ -16,13 +18,16 @@ export const LAST_DAY = 11390164;
 // _NOT_A_DATE (2) of temprix.h.
 const REASONS = Object.freeze(['ok', 'malformed', 'not-a-date']);
 
-// The default short-date settings: what the library uses with an empty
-// profile (intl/sShortDate "MM/dd/yy", intl/sDate "/", window 1900-1999).
+// The default format, the library's own with an empty profile (its
+// separator "/" is the pattern's; yearWindow 0 is the window 1900-1999).
 const DEFAULT_FORMAT = 'MM/dd/yy';
 // TEMPRIX_DATE_TEXT_MAX: the longest text a printer writes, NUL included.
 const DATE_TEXT_MAX = 25;
 // sizeof(temprix_format): a fixed-size value, 8 uint64_t.
 const FORMAT_SIZE = 64;
+// The largest block asked of malloc: under the 2 GiB the module's memory
+// may grow to (emscripten's default MAXIMUM_MEMORY).
+const MAX_BLOCK = 2 ** 31 - 2 ** 16;
 
 // @wasm-source-begin (global-script.mjs puts the embedded bytes here)
 // The bytes of dist/temprix.wasm, next to this file: read from disk in Node,
@@ -126,6 +131,10 @@ function optionsOf(opts) {
   const separator = opts?.separator ?? null;
   if (separator !== null && (typeof separator !== 'string' || !isLatin1(separator)))
     throw new TypeError('temprix: separator must be a string of latin-1 characters');
+  // A NUL would end the text the C side reads, which would then be another
+  // pattern than the one given.
+  if (format.includes('\0') || separator?.includes('\0'))
+    throw new RangeError('temprix: format and separator cannot hold U+0000');
   const window = opts?.yearWindow ?? 0;
   if (!Number.isInteger(window) || window < -32768 || window > 32767)
     throw new RangeError(`temprix: yearWindow must be an integer in [1500, 9900], not ${window}`);
@@ -155,11 +164,14 @@ class Temprix {
   }
 
   // A block of at least `size` bytes, 8-aligned (malloc's alignment); the
-  // same block until a larger one is asked for.
+  // same block until a larger one is asked for.  Sizes stay below 2 GiB,
+  // the module's largest memory: a larger number would wrap when passed
+  // as malloc's 32-bit size_t and give a block too small.
   #reserve(size) {
     if (size > this.#scratchSize) {
+      if (size > MAX_BLOCK) throw new RangeError(`temprix: ${size} bytes are more than the module's memory`);
       if (this.#scratch !== 0) this.#c.free(this.#scratch);
-      const want = Math.max(size, 2 * this.#scratchSize, 256);
+      const want = Math.min(Math.max(size, 2 * this.#scratchSize, 256), MAX_BLOCK);
       this.#scratch = this.#c.malloc(want);
       if (this.#scratch === 0) {
         this.#scratchSize = 0;

@@ -1,22 +1,33 @@
 #!/usr/bin/python3
-"""temprix.parse and temprix.format against pandas and datetime.strptime on
-the same values: SIZE "MM/dd/yy" texts (random dates of 1950-2049, one in
-thirty impossible, such as 02/30/93), as a pandas object Series, a numpy U8
-array and a numpy S8 array.  Prints the time per value of each and the
-ratios against the goals (parse of an object Series >= 30x and of an S8
-array >= 100x faster than pandas.to_datetime with an explicit format).
+"""temprix.parse and temprix.format against pandas on the same values, in
+one run, on two data sets of SIZE texts each:
 
-pandas.to_datetime reads no bytes (an S8 array gives NaT throughout), so
-the S8 row is compared with pandas on the same values as str, its fastest
-input; the cost of decoding them first is printed beside it.
+  mixed   "M/d/yy" unpadded ("1/5/93"), about 30% impossible dates of the
+          same shape ("2/30/93", "4/31/07", "13/1/99");
+  padded  "MM/dd/yy" ("01/05/93"), one in thirty impossible.
 
-Usage: /usr/bin/python3 python/bench.py [--size N] [--repeat R]
+Both hold random dates of 1969-2068, which pandas' %y and temprix's
+year_window=1969 read alike, so the results are compared value for value
+before anything is timed.  Each data set is parsed as a pandas object
+Series, a categorical Series, a numpy U8 array and a numpy S8 array, and
+printed back by temprix.format and Series.dt.strftime; then an object
+Series is parsed by THREADS threads at once against one thread.
+
+The goals, each printed as met or NOT met:
+  parse of an object Series >= 100x pandas.to_datetime(format=..., errors="coerce")
+  parse of an S8 array      >= 1000x the same (pandas reads no bytes: it is
+                               given the values as str, its fastest input)
+  format                    >= 50x Series.dt.strftime
+  THREADS threads parsing object Series >= 4x the throughput of one
+
+Usage: /usr/bin/python3 python/bench.py [--size N] [--repeat R] [--threads T]
 (PYTHONPATH must reach the built module, see docs/python.md.)"""
 
 import argparse
 import datetime
 import os
 import sys
+import threading
 import time
 
 import numpy as np
@@ -28,21 +39,34 @@ _here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:] = [p for p in sys.path if os.path.abspath(p or ".") != _here]
 import temprix  # noqa: E402
 
-FORMAT = "%m/%d/%y"
+WINDOW = 1969          # pandas' %y: 69-99 are 1969-1999, 00-68 are 2000-2068
+SETS = {  # name: (temprix pattern, pandas format, padded, share of impossible dates)
+    "mixed": ("M/d/yy", "%m/%d/%y", False, 0.30),
+    "padded": ("MM/dd/yy", "%m/%d/%y", True, 1 / 30),
+}
+GOALS = {"object Series": 100, "S8 array": 1000, "format": 50, "threads": 4}
 
 
-def values(size, seed=1993):
+def texts_of(size, padded, impossible, seed=1993):
     rng = np.random.default_rng(seed)
-    start = datetime.date(1950, 1, 1).toordinal()
-    ordinals = rng.integers(start, datetime.date(2049, 12, 31).toordinal() + 1, size)
-    texts = [datetime.date.fromordinal(int(o)).strftime(FORMAT) for o in ordinals]
-    for i in range(0, size, 30):      # impossible dates of the same shape
-        texts[i] = "02/30/" + texts[i][-2:]
-    return texts
+    start = datetime.date(1969, 1, 1).toordinal()
+    ordinals = rng.integers(start, datetime.date(2068, 12, 31).toordinal() + 1, size)
+    bad = rng.random(size) < impossible
+    out = []
+    for o, b in zip(ordinals.tolist(), bad.tolist()):
+        d = datetime.date.fromordinal(o)
+        month, day = d.month, d.day
+        if b:   # a day past the month's end, or month 13
+            month, day = ((13, day) if day % 3 == 0 else
+                          (month, 31 if month in (4, 6, 9, 11) else 30 if month == 2 else 32))
+        year = d.year % 100
+        out.append(f"{month:02}/{day:02}/{year:02}" if padded else f"{month}/{day}/{year:02}")
+    return out
 
 
 def best(function, repeat):
     times = []
+    result = None
     for _ in range(repeat):
         start = time.perf_counter()
         result = function()
@@ -50,72 +74,96 @@ def best(function, repeat):
     return min(times), result
 
 
-def strptime_loop(texts):
-    out = []
-    for t in texts:
-        try:
-            out.append(datetime.datetime.strptime(t, FORMAT))
-        except ValueError:
-            out.append(None)
-    return out
+def threaded(function, threads, repeat):
+    """Best wall time of `threads` threads each calling function once."""
+    def run():
+        workers = [threading.Thread(target=function) for _ in range(threads)]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
+    return best(run, repeat)[0]
+
+
+def verdict(ratio, goal):
+    return f"goal >= {goal}x: {'met' if ratio >= goal else 'NOT met'}"
+
+
+def bench_set(name, n, r):
+    pattern, pandas_format, padded, impossible = SETS[name]
+    texts = texts_of(n, padded, impossible)
+    series = pd.Series(texts, dtype=object)
+    category = series.astype("category")
+    u8 = np.array(texts, dtype="U8")
+    s8 = np.array([t.encode("ascii") for t in texts], dtype="S8")
+    parse = lambda v: temprix.parse(v, pattern, year_window=WINDOW)
+
+    t_pandas, theirs = best(lambda: pd.to_datetime(series, format=pandas_format,
+                                                   errors="coerce"), r)
+    t_series, ours = best(lambda: parse(series), r)
+    t_category, ours_category = best(lambda: parse(category), r)
+    t_u8, ours_u8 = best(lambda: parse(u8), r)
+    t_s8, ours_s8 = best(lambda: parse(s8), r)
+    # The same answers as pandas, value for value, from every form.
+    pd.testing.assert_series_equal(temprix.to_datetime(series, pattern, year_window=WINDOW,
+                                                       errors="coerce"), theirs)
+    for other in (ours_category.to_numpy(), ours_u8, ours_s8):
+        assert (other == ours.to_numpy()).all()
+    share = (ours == 0).mean()
+
+    # Printed back, missing values as missing: an Int32 Series with <NA>
+    # against a datetime Series with NaT.
+    days = temprix.parse(series, pattern, year_window=WINDOW, errors="coerce")
+    stamps = theirs
+    t_strftime, printed = best(lambda: stamps.dt.strftime(pandas_format), r)
+    t_format, ours_printed = best(lambda: temprix.format(days, "MM/dd/yy"), r)
+    assert ours_printed.fillna("-").equals(printed.fillna("-"))
+
+    per = lambda t: f"{t / n * 1e9:8.1f} ns/value"
+    print(f"\n{name}: {n} texts like {texts[0]!r}, {share:.0%} naming no date; best of {r}")
+    print(f"  parse, object Series          {per(t_series)}")
+    print(f"  parse, categorical Series     {per(t_category)}")
+    print(f"  parse, U8 array               {per(t_u8)}")
+    print(f"  parse, S8 array               {per(t_s8)}")
+    print(f"  pandas.to_datetime, Series    {per(t_pandas)}")
+    print(f"  format, Int32 Series          {per(t_format)}")
+    print(f"  Series.dt.strftime            {per(t_strftime)}")
+    rows = [
+        ("parse object Series vs pandas.to_datetime", t_pandas / t_series, GOALS["object Series"]),
+        ("parse categorical vs pandas.to_datetime", t_pandas / t_category, None),
+        ("parse U8 array vs pandas.to_datetime", t_pandas / t_u8, None),
+        ("parse S8 array vs pandas.to_datetime", t_pandas / t_s8, GOALS["S8 array"]),
+        ("format vs Series.dt.strftime", t_strftime / t_format, GOALS["format"]),
+    ]
+    for what, ratio, goal in rows:
+        print(f"  {what:44s} {ratio:8.1f}x  {'' if goal is None else verdict(ratio, goal)}")
+    return series, pattern
+
+
+def bench_threads(series, pattern, threads, r):
+    parse = lambda: temprix.parse(series, pattern, year_window=WINDOW)
+    t_one = threaded(parse, 1, r)
+    t_many = threaded(parse, threads, r)
+    ratio = threads * t_one / t_many
+    cores = len(os.sched_getaffinity(0))
+    print(f"\nthreads: {threads} threads each parsing the mixed object Series at once, "
+          f"against one ({cores} cores usable)")
+    print(f"  one thread  {t_one / len(series) * 1e9:8.1f} ns/value")
+    print(f"  {threads} threads   {t_many / len(series) / threads * 1e9:8.1f} ns/value of wall time")
+    note = "" if cores >= threads else f" (only {cores} cores here)"
+    print(f"  {'throughput of ' + str(threads) + ' threads vs one':44s} {ratio:8.1f}x  "
+          f"{verdict(ratio, GOALS['threads'])}{note}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--size", type=int, default=1_000_000)
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--threads", type=int, default=8)
     args = parser.parse_args()
-    n, r = args.size, args.repeat
-
-    texts = values(n)
-    series = pd.Series(texts, dtype=object)
-    u8 = np.array(texts, dtype="U8")
-    s8 = np.array([t.encode("ascii") for t in texts], dtype="S8")
-
-    t_pandas, pandas_result = best(
-        lambda: pd.to_datetime(series, format=FORMAT, errors="coerce"), r)
-    t_pandas_u8, _ = best(lambda: pd.to_datetime(u8, format=FORMAT, errors="coerce"), r)
-    t_decode, _ = best(lambda: pd.Series(s8).str.decode("ascii"), r)
-    t_strptime, _ = best(lambda: strptime_loop(texts), 1)
-    t_series, ours = best(lambda: temprix.parse(series), r)
-    t_u8, ours_u8 = best(lambda: temprix.parse(u8), r)
-    t_s8, ours_s8 = best(lambda: temprix.parse(s8), r)
-
-    # The same values, read the same way: equal results on every form, and
-    # the same dates rejected as pandas rejects (the centuries differ: pandas
-    # puts 00-68 in 2000-2068, temprix in the base century, 1900, which
-    # makes 02/29/00 a date only for pandas).
-    assert (ours.to_numpy() == ours_u8).all() and (ours_u8 == ours_s8).all()
-    same_rule = series.to_numpy() != "02/29/00"
-    assert ((ours.to_numpy() == 0) == pandas_result.isna().to_numpy())[same_rule].all()
-
-    days = ours.to_numpy()
-    stamps = pandas_result
-    t_strftime, _ = best(lambda: stamps.dt.strftime(FORMAT), r)
-    t_format, _ = best(lambda: temprix.format(days), r)
-
-    per = lambda t: f"{t / n * 1e9:9.1f} ns/value"
-    print(f"{n} values, best of {r} (strptime loop: one run)")
-    print(f"parse, object Series       {per(t_series)}")
-    print(f"parse, U8 array            {per(t_u8)}")
-    print(f"parse, S8 array            {per(t_s8)}")
-    print(f"pandas.to_datetime, Series {per(t_pandas)}")
-    print(f"pandas.to_datetime, U8     {per(t_pandas_u8)}")
-    print(f"  decoding S8 for pandas   {per(t_decode)}")
-    print(f"datetime.strptime loop     {per(t_strptime)}")
-    print(f"format, int32 array        {per(t_format)}")
-    print(f"Series.dt.strftime         {per(t_strftime)}")
-    rows = [
-        ("parse object Series vs pandas.to_datetime", t_pandas / t_series, 30),
-        ("parse U8 array vs pandas.to_datetime(U8)", t_pandas_u8 / t_u8, None),
-        ("parse S8 array vs pandas.to_datetime", t_pandas / t_s8, 100),
-        ("parse object Series vs strptime loop", t_strptime / t_series, None),
-        ("parse S8 array vs strptime loop", t_strptime / t_s8, None),
-        ("format vs Series.dt.strftime", t_strftime / t_format, None),
-    ]
-    for what, ratio, goal in rows:
-        verdict = "" if goal is None else f"  goal >= {goal}x: {'met' if ratio >= goal else 'NOT met'}"
-        print(f"{what:44s} {ratio:7.1f}x{verdict}")
+    mixed, pattern = bench_set("mixed", args.size, args.repeat)
+    bench_set("padded", args.size, args.repeat)
+    bench_threads(mixed, pattern, args.threads, args.repeat)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 # Makes the Windows release archive: cross-builds the 32-bit and the 64-bit
 # temprix.dll (Release, no tests) and packs, under temprix-VERSION-windows/,
 #   README.txt  include/temprix.h
+#   declarations/: temprix.bas (VB6, VBA 32-bit), temprix64.bas (VBA 7
+#                  64-bit), Temprix.pas (Delphi, Free Pascal), Temprix.cs (C#)
 #   x86/ and x64/: temprix.dll, libtemprix.dll.a (MinGW import library),
 #                  temprix.lib (MSVC import library), temprix.def
 # into build/windows-release/temprix-VERSION-windows.zip (or the folder given
@@ -45,6 +47,12 @@ done
 cp include/temprix.h "$stage/include/"
 # Windows line ends for the text a Windows user opens.
 sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+# The declarations for other languages, CRLF too (VB6 imports a .bas
+# module only with CRLF line ends).
+mkdir -p "$stage/declarations"
+for file in temprix.bas temprix64.bas Temprix.pas Temprix.cs; do
+  sed -e 's/$/\r/' "packaging/windows/$file" >"$stage/declarations/$file"
+done
 
 stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 find "$work/stage" -exec touch -h -d "@$stamp" {} +

@@ -487,7 +487,10 @@ std::string print(const SweepFormat &f, int month, int day, int year) {
 }
 
 // Two-digit years: every month 0 to 13, day 0 to 32 and year 00 to 99,
-// the whole space of texts of the shape, under four base centuries.
+// the whole space of texts of the shape, under four base centuries and
+// five windows that do not start a century (the kernels then widen years
+// below the window's cut into the next century, whose leap rule may
+// differ).
 TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
   const SweepFormat formats[] = {
       {{"MM/dd/yy", "/"}, "%02d/%02d/%02d", false}, {{"M/d/yy", "/"}, "%d/%d/%02d", false},
@@ -501,15 +504,53 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
         for (int year = 0; year <= 99; ++year) texts.push_back(print(f, month, day, year));
     ASSERT_EQ(texts.size(), 14u * 33u * 100u);
     apply(f.settings);
-    for (int century : {15, 19, 20, 99}) {
-      if (sampled() && century != 19) continue;
-      SETBASEYEAR(static_cast<std::int16_t>(century));
+    for (int first_year : {1500, 1900, 2000, 9900, 1550, 1950, 1999, 2001, 9899}) {
+      if (sampled() && first_year != 1900 && first_year != 1950) continue;
+      ASSERT_EQ(temprix_set_year_window(static_cast<std::int16_t>(first_year)), 0);
       // Records of exactly the text's width (texts of other widths are
       // cut to it) and one byte wider.
       for (std::size_t width : {texts.front().size(), texts.front().size() + 1})
         expect_all_levels_match(texts, width,
-                                describe(f.settings) + ", century " + std::to_string(century));
+                                describe(f.settings) + ", window " + std::to_string(first_year));
     }
+    temprix_set_year_window(1900);
+  }
+}
+
+// Runs of printed "dd?dd?yy" dates, which the kernels read a run at a
+// time, broken by one text of another shape at every place of a block of
+// 16 in turn: the run must stop there, the text go to the general lanes or
+// the scalar reader, and the run go on after it.
+TEST_F(Columns, PrintedDateRunsBrokenAtEveryPlace) {
+  const char *const kBreakers[] = {"1/5/93", "12/25/9x", "12-25/93", "12/2/993", "",
+                                   "12/25/1993", "a2/25/93", "12/25\09"};
+  for (const Setting &s : kSettings) {
+    apply(s.settings);
+    SETBASEYEAR(s.century);
+    const char order = s.settings.pattern != nullptr ? s.settings.pattern[0] : 'M';
+    const char separator = s.settings.separator != nullptr && s.settings.separator[0] != '\0'
+                               ? s.settings.separator[0]
+                               : '/';
+    std::vector<std::string> texts;
+    for (int i = 0; i < 16 * 40; ++i) {
+      // Days 1 to 31 against months 1 to 12: real dates and days past
+      // the month's end.
+      const int day = 1 + i % 31, month = 1 + i % 12, year = (i * 7) % 100;
+      const int first = order == 'M' ? month : order == 'd' ? day : year;
+      const int second = order == 'M' ? day : month;
+      const int third = order == 'M' || order == 'd' ? year : day;
+      char text[16];
+      std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", first, separator, second, separator,
+                    third);
+      texts.push_back(text);
+    }
+    // Block k of 16 has its breaker at place k % 16; every eighth block
+    // is left whole.
+    for (std::size_t block = 0; block < texts.size() / 16; ++block)
+      if (block % 8 != 7)
+        texts[16 * block + block % 16] =
+            kBreakers[block % (sizeof kBreakers / sizeof kBreakers[0])];
+    expect_all_levels_match(texts, 8, describe(s.settings));
   }
 }
 

@@ -29,18 +29,31 @@ bool locale_installed(const char *name) {
   return true;
 }
 
-// Seven names, one a line, Monday first; CRLF line ends are fine.
+// Seven names, one a line, Monday first; CRLF line ends are fine.  The file
+// is read whole up to kDayNamesFileMax bytes and refused past that, so that
+// an endless source (/dev/zero, a FIFO that is fed forever) ends with a
+// message instead of reading for ever.
+constexpr std::size_t kDayNamesFileMax = 64 * 1024;
+
 void load_day_names(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure{path + ": " + std::strerror(errno)};
-  std::vector<std::string> names;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    names.push_back(line);
-    if (names.size() > 7) break;
-  }
+  std::string text(kDayNamesFileMax + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) throw Failure{path + ": read error"};
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kDayNamesFileMax)
+    throw Failure{path + ": larger than 64 KiB, the most a day-names file may hold"};
+  // Lines as std::getline splits them: a final line end starts no line.
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < text.size() && names.size() <= 7;) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    names.push_back(std::move(line));
+    at = end + 1;
+  }
   if (names.size() != 7)
     throw Failure{path + ": expected 7 day names, one a line, Monday first; found " +
                   (names.size() > 7 ? std::string("more than 7") : std::to_string(names.size()))};

@@ -121,6 +121,48 @@ for (let i = 0; i < size; ++i) {
   }
 }
 
+// The column reader alone: the texts already in the module's memory, one
+// call of temprix_tojul_column_with, from a module instantiated here (the
+// package keeps its exports to itself), to show how much of parse's time
+// is the reader and how much the copy out of JavaScript's strings.
+const readerAlone = await (async () => {
+  let ex = null;
+  const imports = {
+    env: { emscripten_notify_memory_growth() {} },
+    wasi_snapshot_preview1: {
+      environ_sizes_get(count, bytes) {
+        new DataView(ex.memory.buffer).setUint32(count, 0, true);
+        new DataView(ex.memory.buffer).setUint32(bytes, 0, true);
+        return 0;
+      },
+      environ_get: () => 0,
+      proc_exit: () => { throw new Error('exit'); },
+    },
+  };
+  const wasm = readFileSync(join(here, '..', 'dist', 'temprix.wasm'));
+  ({ exports: ex } = (await WebAssembly.instantiate(wasm, imports)).instance);
+  ex._initialize();
+  const bytes = texts.reduce((n, s) => n + s.length, 0);
+  const data = ex.malloc(bytes), offsets = ex.malloc(4 * (size + 1)), out = ex.malloc(4 * size);
+  const format = ex.malloc(64), pattern = ex.malloc(16);
+  const heap = new Uint8Array(ex.memory.buffer);
+  const offs = new Int32Array(ex.memory.buffer, offsets, size + 1);
+  heap.set(Buffer.from(`${FORMAT}\0`, 'latin1'), pattern);
+  if (ex.temprix_format_init(format, pattern, 0, 0) !== 0) throw new Error('temprix_format_init refused');
+  let end = 0;
+  texts.forEach((s, i) => {
+    heap.set(Buffer.from(s, 'latin1'), data + end);
+    end += s.length;
+    offs[i + 1] = end;
+  });
+  const days = new Int32Array(ex.memory.buffer, out, size);
+  return () => {
+    ex.temprix_tojul_column_with(format, data, offsets, size, out);
+    return nonZero(days);
+  };
+})();
+loops.push({ name: 'temprix column reader alone (texts already in wasm memory)', ours: true, run: readerAlone });
+
 // Best of three runs (the first warms the JIT).
 const timed = loops.map((loop) => {
   let best = Infinity;

@@ -55,7 +55,8 @@ test('out-of-range arguments are refused, not truncated', () => {
   assert.throws(() => t.format([2 ** 31]), RangeError);
   assert.throws(() => t.tojul('12/25/93', { format: 'dd\u20acMM' }), TypeError);
   for (const opts of [{ format: 'MMM/dd/yy' }, { format: 'yyyyMMdd' }, { format: 'dd.MM.yyyy', separator: '/' },
-    { format: 'yyyy-dd-MM' }, { format: '' }, { format: 'MM/dd/yy', separator: '//' }])
+    { format: 'yyyy-dd-MM' }, { format: '' }, { format: 'MM/dd/yy', separator: '//' },
+    { format: 'MM/dd/yy\0x' }, { format: 'MM/dd/yy', separator: '/\0' }])
     assert.throws(() => t.todate(150186, opts), RangeError, JSON.stringify(opts));
   assert.equal(t.todate(150186, { format: 'MM/dd/yy', yearWindow: 0 }), '12/25/93', 'window 0 is 1900');
   assert.equal(t.todate(-1), '');

@@ -13,7 +13,7 @@ std::shared_mutex &settings_lock() {
 
 bool parse_args(const char *function, const char *const *names, Py_ssize_t n,
                 PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames,
-                PyObject **slots) {
+                PyObject **slots, Py_ssize_t required) {
   if (nargs > n) {
     PyErr_Format(PyExc_TypeError, "%s() takes %zd argument%s (%zd given)", function, n,
                  n == 1 ? "" : "s", nargs);
@@ -40,7 +40,9 @@ bool parse_args(const char *function, const char *const *names, Py_ssize_t n,
     slots[i] = args[nargs + k];
   }
   for (Py_ssize_t i = 0; i < n; ++i) {
-    if (slots[i] == nullptr) {
+    if (slots[i] == nullptr && required >= 0 && i >= required) {
+      slots[i] = Py_None;
+    } else if (slots[i] == nullptr) {
       PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s'", function, names[i]);
       return false;
     }

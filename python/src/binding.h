@@ -7,6 +7,8 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <temprix.h>
+
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
@@ -14,11 +16,13 @@
 namespace temprix_py {
 
 // Fills slots[0..n) from positional and keyword arguments of a fast call,
-// by the names in `names`.  Every slot is required.  Raises TypeError
-// naming the function and argument, as Python does, and returns false.
+// by the names in `names`.  The first `required` slots are required (all
+// of them when it is negative); an optional one not given is None.
+// Raises TypeError naming the function and argument, as Python does, and
+// returns false.
 bool parse_args(const char *function, const char *const *names, Py_ssize_t n,
                 PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames,
-                PyObject **slots);
+                PyObject **slots, Py_ssize_t required = -1);
 
 // An integer argument in [lo, hi]: any object with __index__ (int, bool,
 // numpy integers), not float.  TypeError names the argument when it is no
@@ -50,10 +54,10 @@ bool text_argument(PyObject *value, const char *function, const char *name,
                    const char *&text, TextKind &kind);
 
 // The lock between the settings functions of this module and the
-// vectorised reads: a parse that reads a column without the GIL holds it
-// shared, so every element of one call sees one state of the settings
-// (format and base century), as the column functions promise for one C
-// call.  Holders never wait for the GIL, so taking it cannot deadlock.
+// snapshot a vectorised call takes of the settings (call_format): the
+// snapshot is taken with it held shared, so it is one state of the
+// settings (format and window), never half of a change.  Holders never
+// wait for the GIL, so taking it cannot deadlock.
 std::shared_mutex &settings_lock();
 
 // Runs f (which touches no Python object) with the settings lock held
@@ -70,9 +74,8 @@ int change_settings(F f) {
   return result;
 }
 
-// Holds the settings lock shared for its lifetime, so that every element
-// of one vectorised call sees one state of the settings; the GIL is
-// released while it waits for a settings function to finish.
+// Holds the settings lock shared for its lifetime; the GIL is released
+// while it waits for a settings function to finish.
 class SettingsReader {
  public:
   SettingsReader() : lock_(settings_lock(), std::defer_lock) {
@@ -84,6 +87,16 @@ class SettingsReader {
  private:
   std::shared_lock<std::shared_mutex> lock_;
 };
+
+// The format of one vectorised call (call_format.cpp): `pattern` None and
+// `year_window` None give a snapshot of the shared settings, taken once;
+// a pattern (str or bytes, the library's letters, its separator derived)
+// is built by temprix_format_init with the window, 0 (the 1900 window) when
+// `year_window` is None; a window alone gives the shared pattern with that
+// window.  Raises ValueError (pattern names no date, window outside 1500
+// to 9900) or TypeError and returns false.
+bool call_format(const char *function, PyObject *pattern, PyObject *year_window,
+                 temprix_format &f);
 
 // A method table entry of the fast-call convention.
 #define TEMPRIX_PY_FAST(name, function, doc)                                      \

@@ -53,18 +53,51 @@ bool within(const char *text, std::size_t max, const char *function, const char 
   return false;
 }
 
+// set_short_date(pattern, separator): the profile keys sShortDate and sDate,
+// after checking that together they name a date by temprix_format_init, the
+// library's one definition.  None for the pattern is the default
+// "MM/dd/yy" (the key removed); None for the separator is the one the
+// pattern uses (its first character that is not M, d or y), stored as
+// sDate, or the default "/" (the key removed) when the pattern is None too.
 PyObject *py_set_short_date(PyObject *, PyObject *const *args, Py_ssize_t nargs,
                             PyObject *kwnames) {
   static const char *const names[] = {"pattern", "separator"};
   PyObject *slots[2];
   const char *pattern = nullptr, *separator = nullptr;
-  if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots) ||
+  if (!parse_args("set_short_date", names, 2, args, nargs, kwnames, slots, 1) ||
       !setting_text(slots[0], "set_short_date", "pattern", true, pattern) ||
       !setting_text(slots[1], "set_short_date", "separator", true, separator) ||
       !within(pattern, kPatternMax, "set_short_date", "pattern",
               "a pattern has at most 11 characters") ||
       !within(separator, kSeparatorMax, "set_short_date", "separator",
               "the separator is one character (or none)")) {
+    return nullptr;
+  }
+  char derived[2] = "";
+  if (separator == nullptr && pattern != nullptr) {
+    const char *p = pattern;
+    while (*p == 'M' || *p == 'd' || *p == 'y') ++p;
+    derived[0] = *p;  // NUL when the pattern has no separator: refused below
+    separator = derived;
+  }
+  temprix_format checked;
+  if (temprix_format_init(&checked, pattern != nullptr ? pattern : "MM/dd/yy",
+                          separator != nullptr ? separator : "/", 0) != 0) {
+    // The separator as checked: the one given, or the one derived.
+    PyObject *shown = slots[1];
+    if (separator == derived) {
+      shown = PyUnicode_DecodeLatin1(derived, static_cast<Py_ssize_t>(std::strlen(derived)), nullptr);
+    } else {
+      Py_INCREF(shown);
+    }
+    if (shown == nullptr) return nullptr;
+    PyErr_Format(PyExc_ValueError,
+                 "set_short_date(): pattern %R with separator %R names no date: a pattern is "
+                 "three fields, M or MM (month), d or dd (day), yy or yyyy (year), in the "
+                 "order M-d-y, d-M-y or y-M-d, joined by the separator (\"dd.MM.yyyy\" and "
+                 "\".\"); settings unchanged",
+                 slots[0], shown);
+    Py_DECREF(shown);
     return nullptr;
   }
   change_settings([&] {
@@ -210,8 +243,11 @@ PyObject *py_reload(PyObject *, PyObject *) {
 
 PyMethodDef settings_methods[] = {
     TEMPRIX_PY_FAST("set_short_date", py_set_short_date,
-                    "set_short_date(pattern, separator)\n\nSets the profile's sShortDate and "
-                    "sDate (None removes a key: the default) and reloads the format."),
+                    "set_short_date(pattern, separator=None)\n\nSets the profile's sShortDate "
+                    "and sDate and reloads the format.  A separator of None is the one the "
+                    "pattern uses; a pattern of None is the default MM/dd/yy (and then a "
+                    "separator of None the default /).  ValueError, nothing changed, for a "
+                    "pattern that names no date with its separator."),
     TEMPRIX_PY_FAST("_set_profile", py_set_profile,
                     "_set_profile(pattern, separator)\n\nThe profile keys as given, unchecked."),
     TEMPRIX_PY_FAST("_load_profile", py_load_profile,

@@ -1,14 +1,12 @@
 // The vectorised functions of the module over the library's column
-// functions: _parse (numpy arrays of dtype S, U or object, and any sequence)
-// and _format (an int32 array).  Every form of _parse reaches the column
-// readers and their vector kernels: S records in place, U records narrowed
-// and objects' texts copied block by block into a stack buffer.  _parse
-// holds the settings lock shared for the whole call (one state of the
-// settings) and releases the GIL while the library reads; _format holds the
-// lock too and keeps the GIL, which it needs for each str it makes.
+// functions, each call under one format (call_format: a snapshot of the
+// shared settings or the call's own pattern): _parse (numpy arrays of dtype
+// S, U or object, and any sequence) and _format (an int32 array).  Every
+// form of _parse reaches the column readers and their vector kernels: S
+// records in place, U records narrowed, objects' texts copied block by
+// block, all with the GIL released; for objects, only taking a reference to
+// each element of a block (and dropping it) holds the GIL.
 #include "binding.h"
-
-#include <temprix.h>
 
 #include <cmath>
 #include <cstring>
@@ -21,18 +19,41 @@ namespace temprix_py {
 namespace {
 
 // The bytes of the UCS-4 ('U') records converted per column call: a stack
-// block, so that parse allocates nothing but its result.
+// block.
 constexpr std::size_t kBlockBytes = 32 * 1024;
 
 // Day numbers of `count` fixed-width records, strict or not.
-std::size_t read_fixed(bool strict, const char *data, std::size_t width, std::size_t count,
-                       std::int32_t *out) {
-  return strict ? temprix_tojul_strict_fixed(data, width, count, out)
-                : temprix_tojul_fixed(data, width, count, out);
+void read_fixed(const temprix_format &f, bool strict, const char *data, std::size_t width,
+                std::size_t count, std::int32_t *out) {
+  if (strict) {
+    temprix_tojul_strict_fixed_with(&f, data, width, count, out);
+  } else {
+    temprix_tojul_fixed_with(&f, data, width, count, out);
+  }
+}
+
+void read_column(const temprix_format &f, bool strict, const char *data,
+                 const std::int32_t *offsets, std::size_t count, std::int32_t *out) {
+  if (strict) {
+    temprix_tojul_strict_column_with(&f, data, offsets, count, out);
+  } else {
+    temprix_tojul_column_with(&f, data, offsets, count, out);
+  }
+}
+
+// One NUL-ended text, where it lies.
+std::int32_t read_one(const temprix_format &f, bool strict, const char *text) {
+  std::int32_t out = 0;
+  if (strict) {
+    temprix_tojul_strict_array_with(&f, &text, 1, &out);
+  } else {
+    temprix_tojul_array_with(&f, &text, 1, &out);
+  }
+  return out;
 }
 
 // 'S' records are the library's fixed-width layout as they lie in numpy.
-void parse_bytes(PyArrayObject *array, bool strict, std::int32_t *out) {
+void parse_bytes(const temprix_format &f, PyArrayObject *array, bool strict, std::int32_t *out) {
   const auto width = static_cast<std::size_t>(PyArray_ITEMSIZE(array));
   const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
   const char *data = static_cast<const char *>(PyArray_DATA(array));
@@ -40,7 +61,7 @@ void parse_bytes(PyArrayObject *array, bool strict, std::int32_t *out) {
     std::memset(out, 0, count * sizeof *out);
     return;
   }
-  read_fixed(strict, data, width, count, out);
+  read_fixed(f, strict, data, width, count, out);
 }
 
 // `n` 'U' records of `chars` code points each to as many latin-1 bytes.  A
@@ -81,8 +102,8 @@ void narrow_records(const std::uint32_t *from, std::size_t chars, std::size_t n,
 
 // 'U' records, native byte order: narrowed block by block into `block` (of
 // block_bytes, at least one record) and read as fixed-width text.
-void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t block_bytes,
-                std::int32_t *out) {
+void parse_ucs4(const temprix_format &f, PyArrayObject *array, bool strict, char *block,
+                std::size_t block_bytes, std::int32_t *out) {
   const std::size_t chars = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
   const auto count = static_cast<std::size_t>(PyArray_SIZE(array));
   const auto *data = static_cast<const std::uint32_t *>(PyArray_DATA(array));
@@ -94,15 +115,29 @@ void parse_ucs4(PyArrayObject *array, bool strict, char *block, std::size_t bloc
   for (std::size_t first = 0; first < count; first += per_block) {
     const std::size_t n = count - first < per_block ? count - first : per_block;
     narrow_records(data + first * chars, chars, n, block);
-    read_fixed(strict, block, chars, n, out + first);
+    read_fixed(f, strict, block, chars, n, out + first);
   }
 }
 
-// The missing values of a column other than None: pandas.NA (`na`, None
-// when pandas is not loaded) and NaN, as a float or a numpy floating scalar.
-bool is_missing(PyObject *item, PyObject *na) {
-  if (item == na && na != Py_None) return true;
-  if (!PyFloat_Check(item) && !PyArray_IsScalar(item, Floating)) return false;
+// What an element of an object column is, found without the GIL.
+enum Element : std::uint8_t {
+  kText,     // read as text (str of one-byte kind, bytes)
+  kNoDate,   // a str with a code point above 255: no date, and no missing value
+  kMissing,  // None, pandas.NA, pandas.NaT, a float NaN
+  kLong,     // a text longer than the data block: read where it lies
+  kOther,    // anything else: looked at again with the GIL
+};
+
+// The sentinels of missing values other than None and NaN, from the Python
+// layer (None when pandas is not loaded).
+struct Sentinels {
+  PyObject *na;
+  PyObject *nat;
+};
+
+// A numpy floating scalar NaN (with the GIL): missing too.
+bool is_numpy_nan(PyObject *item) {
+  if (!PyArray_IsScalar(item, Floating)) return false;
   const double value = PyFloat_AsDouble(item);
   if (value == -1.0 && PyErr_Occurred()) {
     PyErr_Clear();  // no float after all: not missing, a wrong type
@@ -111,14 +146,89 @@ bool is_missing(PyObject *item, PyObject *na) {
   return std::isnan(value);
 }
 
-// Python objects: str, bytes, None, NaN (float or numpy floating) and `na`
-// (pandas.NA, or None when pandas is not loaded).  With the GIL held, the
-// texts of a block of elements are copied into a stack column; the GIL is
-// released while the library reads the block.  `items` is re-read after each
-// block (a list may have been resized meanwhile): RuntimeError if the
-// container changed size.  Raises TypeError naming the first element of any
-// other type.
-bool parse_objects(PyObject *container, bool strict, PyObject *na, std::int32_t *out) {
+// Working space of the object path, allocated once per call: the
+// references of a block, what each element is, and the column it is read
+// from.
+struct ObjectBlock {
+  static constexpr std::size_t kTexts = 16384;
+  static constexpr std::size_t kBytes = 256 * 1024;
+  PyObject *refs[kTexts];
+  std::uint8_t kind[kTexts];
+  std::int32_t offsets[kTexts + 1];
+  char data[kBytes];
+};
+
+// Without the GIL: reads the n elements whose references the block holds
+// into out (and notes the missing ones in missing, when given).  The
+// elements are str and bytes, immutable once made ready (done with the GIL
+// before), and the block's references keep them alive, so their bytes can be
+// read while other threads run, whatever they do to the container.
+void read_block(const temprix_format &f, bool strict, const Sentinels &s, ObjectBlock &b,
+                std::size_t n, std::int32_t *out, std::uint8_t *missing) {
+  std::size_t start = 0, used = 0;  // the column being filled: elements [start, i)
+  b.offsets[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    PyObject *item = b.refs[i];
+    const char *text = nullptr;
+    std::size_t length = 0;
+    std::uint8_t kind = kText;
+    if (item == Py_None || item == s.na || item == s.nat) {
+      kind = kMissing;
+    } else if (PyUnicode_Check(item)) {
+      if (PyUnicode_KIND(item) == PyUnicode_1BYTE_KIND) {
+        text = reinterpret_cast<const char *>(PyUnicode_1BYTE_DATA(item));
+        length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(item));
+      } else {
+        kind = kNoDate;
+      }
+    } else if (PyBytes_Check(item)) {
+      text = PyBytes_AS_STRING(item);
+      length = static_cast<std::size_t>(PyBytes_GET_SIZE(item));
+    } else if (PyFloat_CheckExact(item) && std::isnan(PyFloat_AS_DOUBLE(item))) {
+      kind = kMissing;
+    } else {
+      kind = kOther;
+    }
+    if (kind == kText && length > ObjectBlock::kBytes) {
+      kind = kLong;
+      length = 0;
+    }
+    if (used + length > ObjectBlock::kBytes) {  // the column is full: read it
+      read_column(f, strict, b.data, b.offsets + start, i - start, out + start);
+      start = i;
+      used = 0;
+      b.offsets[start] = 0;
+    }
+    if (kind == kText) {
+      std::memcpy(b.data + used, text, length);
+      used += length;  // <= kBytes < 2^31
+    }
+    b.offsets[i + 1] = static_cast<std::int32_t>(used);
+    b.kind[i] = kind;
+    if (missing != nullptr) missing[i] = kind == kMissing;
+  }
+  read_column(f, strict, b.data, b.offsets + start, n - start, out + start);
+  for (std::size_t i = 0; i < n; ++i) {
+    // The text ends at its first NUL: the str's or bytes' own NUL-ended bytes.
+    if (b.kind[i] == kLong) {
+      const char *text = PyUnicode_Check(b.refs[i])
+                             ? reinterpret_cast<const char *>(PyUnicode_1BYTE_DATA(b.refs[i]))
+                             : PyBytes_AS_STRING(b.refs[i]);
+      out[i] = read_one(f, strict, text);
+    }
+  }
+}
+
+// Python objects: str, bytes, None, NaN (float or numpy floating) and the
+// sentinels.  Block by block: with the GIL, a new reference to each element
+// of the block (a legacy str made ready); without it, the block is read;
+// with it again, elements of other types are looked at and every reference
+// dropped.  `items` is re-read for each block (a list may have been
+// resized meanwhile): RuntimeError if the container's size is no longer
+// `count`, the size of out (and of missing).  Raises
+// TypeError naming the first element of another type.
+bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
+                   const Sentinels &s, std::int32_t *out, std::uint8_t *missing) {
   const bool is_array = PyArray_Check(container);
   auto items_of = [&]() -> PyObject *const * {
     return is_array ? static_cast<PyObject *const *>(
@@ -130,77 +240,90 @@ bool parse_objects(PyObject *container, bool strict, PyObject *na, std::int32_t 
                           PyArray_SIZE(reinterpret_cast<PyArrayObject *>(container)))
                     : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
   };
-  const std::size_t count = size_of();
-  constexpr std::size_t kMaxTexts = 2048;
-  char data[kBlockBytes];
-  std::int32_t offsets[kMaxTexts + 1];
-
-  const SettingsReader settings;  // one state of the settings for every block
-
-  std::size_t first = 0;
-  while (first < count) {
-    PyObject *const *items = items_of();
-    std::size_t n = 0, used = 0;
-    offsets[0] = 0;
-    while (first + n < count && n < kMaxTexts) {
-      const std::size_t i = first + n;
-      PyObject *item = items[i] != nullptr ? items[i] : Py_None;  // an unset object slot
-      const char *text = nullptr;
-      const TextKind kind = read_text(item, text);
-      if (kind == TextKind::wrong_type) {
-        if (PyErr_Occurred()) return false;
-        if (!is_missing(item, na)) {
-          PyErr_Format(PyExc_TypeError,
-                       "parse(): element %zu is %.100s; expected str, bytes, None, NaN or "
-                       "pandas.NA",
-                       i, Py_TYPE(item)->tp_name);
-          return false;
-        }
-      }
-      const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-      if (length > kBlockBytes - used) {
-        if (n == 0) {  // alone longer than the block: read where it lies
-          if (strict) {
-            temprix_tojul_strict_array(&text, 1, out + i);
-          } else {
-            temprix_tojul_array(&text, 1, out + i);
-          }
-          ++first;
-          continue;
-        }
-        break;
-      }
-      if (length != 0) std::memcpy(data + used, text, length);
-      used += length;                                  // <= kBlockBytes
-      offsets[++n] = static_cast<std::int32_t>(used);  // < 2^31: kBlockBytes is
-    }
-    if (n == 0) continue;
-    Py_BEGIN_ALLOW_THREADS
-    if (strict) {
-      temprix_tojul_strict_column(data, offsets, n, out + first);
-    } else {
-      temprix_tojul_column(data, offsets, n, out + first);
-    }
-    Py_END_ALLOW_THREADS
-    first += n;
+  if (count == 0) return true;
+  auto *block = static_cast<ObjectBlock *>(PyMem_Malloc(sizeof(ObjectBlock)));
+  if (block == nullptr) {
+    PyErr_NoMemory();
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t first = 0; ok && first < count;) {
     if (size_of() != count) {
       PyErr_SetString(PyExc_RuntimeError, "parse(): the sequence changed size during the call");
-      return false;
+      ok = false;
+      break;
     }
+    PyObject *const *items = items_of();
+    const std::size_t n = count - first < ObjectBlock::kTexts ? count - first : ObjectBlock::kTexts;
+    std::size_t taken = 0;
+    for (; taken < n; ++taken) {
+      PyObject *item = items[first + taken] != nullptr ? items[first + taken] : Py_None;
+      if (PyUnicode_Check(item) && PyUnicode_READY(item) != 0) {
+        ok = false;
+        break;
+      }
+      Py_INCREF(item);
+      block->refs[taken] = item;
+    }
+    if (ok) {
+      std::uint8_t *missing_block = missing != nullptr ? missing + first : nullptr;
+      Py_BEGIN_ALLOW_THREADS
+      read_block(f, strict, s, *block, n, out + first, missing_block);
+      Py_END_ALLOW_THREADS
+      for (std::size_t i = 0; ok && i < n; ++i) {
+        if (block->kind[i] != kOther) continue;
+        PyObject *item = block->refs[i];
+        if (is_numpy_nan(item)) {
+          if (missing_block != nullptr) missing_block[i] = 1;
+          continue;
+        }
+        PyErr_Format(PyExc_TypeError,
+                     "parse(): element %zu is %.100s; expected str, bytes, None, NaN, "
+                     "pandas.NA or pandas.NaT",
+                     first + i, Py_TYPE(item)->tp_name);
+        ok = false;
+      }
+    }
+    for (std::size_t i = 0; i < taken; ++i) Py_DECREF(block->refs[i]);
+    first += n;
   }
-  return true;
+  PyMem_Free(block);
+  return ok;
 }
 
-// _parse(values, strict, na) -> numpy.ndarray[int32] of values' shape.
-PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
-  static const char *const names[] = {"values", "strict", "na"};
-  PyObject *slots[3];
-  if (!parse_args("_parse", names, 3, args, nargs, kwnames, slots)) return nullptr;
-  const int strict = PyObject_IsTrue(slots[1]);
-  if (strict < 0) return nullptr;
-  PyObject *values = slots[0];
-  PyObject *na = slots[2];
+// _parse(values, strict, na, nat, format, year_window, want_missing) ->
+// numpy.ndarray[int32] of values' shape; with want_missing true, the tuple
+// (that array, a uint8 array of the same shape, 1 for each missing element).
+PyObject *parse_values(PyObject *values, bool strict, const Sentinels &sentinels,
+                       const temprix_format &f, bool want_missing, PyObject *&missing_array);
 
+PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+  static const char *const names[] = {"values", "strict", "na", "nat", "format",
+                                      "year_window", "want_missing"};
+  PyObject *slots[7];
+  if (!parse_args("_parse", names, 7, args, nargs, kwnames, slots)) return nullptr;
+  const int strict = PyObject_IsTrue(slots[1]);
+  const int want_missing = PyObject_IsTrue(slots[6]);
+  if (strict < 0 || want_missing < 0) return nullptr;
+  temprix_format f;
+  if (!call_format("parse", slots[4], slots[5], f)) return nullptr;
+  PyObject *missing = nullptr;
+  PyObject *days = parse_values(slots[0], strict != 0, Sentinels{slots[2], slots[3]}, f,
+                                want_missing != 0, missing);
+  if (days == nullptr || want_missing == 0) return days;
+  return Py_BuildValue("(NN)", days, missing);
+}
+
+// A uint8 array of zeros shaped as `like` (an int32 result), or nullptr with
+// the error set.
+PyObject *zeros_like(PyObject *like) {
+  auto *a = reinterpret_cast<PyArrayObject *>(like);
+  return PyArray_ZEROS(PyArray_NDIM(a), PyArray_DIMS(a), NPY_UINT8, 0);
+}
+
+PyObject *parse_values(PyObject *values, bool strict, const Sentinels &sentinels,
+                       const temprix_format &f, bool want_missing, PyObject *&missing_array) {
+  missing_array = nullptr;
   if (PyArray_Check(values)) {
     auto *given = reinterpret_cast<PyArrayObject *>(values);
     const int type = PyArray_TYPE(given);
@@ -222,9 +345,18 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
     }
     auto *out = static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
     bool ok = true;
-    if (type == NPY_OBJECT) {
-      ok = parse_objects(reinterpret_cast<PyObject *>(array), strict != 0, na, out);
-    } else {
+    if (want_missing) {
+      missing_array = zeros_like(result);
+      ok = missing_array != nullptr;
+    }
+    if (ok && type == NPY_OBJECT) {
+      auto *missing = missing_array == nullptr ? nullptr
+                                               : static_cast<std::uint8_t *>(PyArray_DATA(
+                                                     reinterpret_cast<PyArrayObject *>(missing_array)));
+      ok = parse_objects(f, reinterpret_cast<PyObject *>(array),
+                         static_cast<std::size_t>(PyArray_SIZE(array)), strict, sentinels, out,
+                         missing);
+    } else if (ok) {
       // A record wider than the stack block gets a block of its own.
       const std::size_t width = static_cast<std::size_t>(PyArray_ITEMSIZE(array)) / 4;
       char stack_block[kBlockBytes];
@@ -238,13 +370,10 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
       }
       if (ok) {
         Py_BEGIN_ALLOW_THREADS
-        {
-          std::shared_lock lock(settings_lock());
-          if (type == NPY_STRING) {
-            parse_bytes(array, strict != 0, out);
-          } else {
-            parse_ucs4(array, strict != 0, block, block == stack_block ? kBlockBytes : width, out);
-          }
+        if (type == NPY_STRING) {
+          parse_bytes(f, array, strict, out);
+        } else {
+          parse_ucs4(f, array, strict, block, block == stack_block ? kBlockBytes : width, out);
         }
         Py_END_ALLOW_THREADS
       }
@@ -253,6 +382,7 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
     Py_DECREF(array);
     if (!ok) {
       Py_DECREF(result);
+      Py_CLEAR(missing_array);
       return nullptr;
     }
     return result;
@@ -262,50 +392,133 @@ PyObject *py_parse(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject
   if (sequence == nullptr) return nullptr;
   const npy_intp count = PySequence_Fast_GET_SIZE(sequence);
   PyObject *result = PyArray_SimpleNew(1, const_cast<npy_intp *>(&count), NPY_INT32);
-  if (result == nullptr ||
-      !parse_objects(sequence, strict != 0, na,
-                     static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result))))) {
-    Py_XDECREF(result);
-    result = nullptr;
+  bool ok = result != nullptr;
+  if (ok && want_missing) {
+    missing_array = zeros_like(result);
+    ok = missing_array != nullptr;
+  }
+  if (ok) {
+    auto *out = static_cast<std::int32_t *>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
+    auto *missing = missing_array == nullptr
+                        ? nullptr
+                        : static_cast<std::uint8_t *>(
+                              PyArray_DATA(reinterpret_cast<PyArrayObject *>(missing_array)));
+    ok = parse_objects(f, sequence, static_cast<std::size_t>(count), strict, sentinels, out,
+                       missing);
   }
   Py_DECREF(sequence);
+  if (!ok) {
+    Py_XDECREF(result);
+    Py_CLEAR(missing_array);
+    return nullptr;
+  }
   return result;
 }
 
-// _format(days) -> numpy.ndarray[object] of str, for a C-contiguous int32
-// array: block by block through the column printer into a stack buffer.
+// The str of each day number printed in one _format call, so that a day
+// met again shares the str made the first time (a str is immutable): days
+// in real columns repeat, and making a str costs several times more than
+// printing the date.  Direct-mapped by the day's low bits, so any 65,536
+// consecutive days (179 years) have a slot each; sized to the call (a
+// power of two, at most 65,536 slots) and allocated per call.
+class TextCache {
+ public:
+  explicit TextCache(std::size_t count) {
+    while (slots_ < count && slots_ < kMaxSlots) slots_ *= 2;
+    entries_ = static_cast<Entry *>(PyMem_Calloc(slots_, sizeof(Entry)));
+  }
+  ~TextCache() {
+    if (entries_ == nullptr) return;
+    for (std::size_t i = 0; i < slots_; ++i) Py_XDECREF(entries_[i].text);
+    PyMem_Free(entries_);
+  }
+  TextCache(const TextCache &) = delete;
+  TextCache &operator=(const TextCache &) = delete;
+
+  bool ok() const { return entries_ != nullptr; }
+
+  // A new reference to the str of `day` (whose printed text is the `length`
+  // bytes at `printed`), or nullptr with the error set.
+  PyObject *text(std::int32_t day, const char *printed, std::int32_t length) {
+    Entry &e = entries_[static_cast<std::uint32_t>(day) & (slots_ - 1)];
+    if (e.text == nullptr || e.day != day) {
+      PyObject *made = PyUnicode_DecodeLatin1(printed, length, nullptr);
+      if (made == nullptr) return nullptr;
+      Py_XSETREF(e.text, made);
+      e.day = day;
+    }
+    Py_INCREF(e.text);
+    return e.text;
+  }
+
+ private:
+  static constexpr std::size_t kMaxSlots = 65536;
+  struct Entry {
+    PyObject *text;
+    std::int32_t day;
+  };
+  std::size_t slots_ = 16;
+  Entry *entries_ = nullptr;
+};
+
+// _format(days, mask, format, year_window, na) -> numpy.ndarray[object] of
+// days' shape, for a C-contiguous int32 array: block by block through the
+// column printer into a stack buffer.  A day outside [0, TEMPRIX_LAST_DAY],
+// and a day whose mask entry (a C-contiguous uint8 array, or None) is set,
+// gives `na` instead of a text.
 PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
-  static const char *const names[] = {"days"};
-  PyObject *slot = nullptr;
-  if (!parse_args("_format", names, 1, args, nargs, kwnames, &slot)) return nullptr;
+  static const char *const names[] = {"days", "mask", "format", "year_window", "na"};
+  PyObject *slots[5];
+  if (!parse_args("_format", names, 5, args, nargs, kwnames, slots)) return nullptr;
+  PyObject *slot = slots[0];
   if (!PyArray_Check(slot) || PyArray_TYPE(reinterpret_cast<PyArrayObject *>(slot)) != NPY_INT32 ||
       !PyArray_IS_C_CONTIGUOUS(reinterpret_cast<PyArrayObject *>(slot))) {
     PyErr_SetString(PyExc_TypeError, "_format(): days must be a C-contiguous int32 array");
     return nullptr;
   }
   auto *days = reinterpret_cast<PyArrayObject *>(slot);
+  const auto count = static_cast<std::size_t>(PyArray_SIZE(days));
+  const std::uint8_t *mask = nullptr;
+  if (slots[1] != Py_None) {
+    auto *m = reinterpret_cast<PyArrayObject *>(slots[1]);
+    if (!PyArray_Check(slots[1]) || PyArray_TYPE(m) != NPY_UINT8 || !PyArray_IS_C_CONTIGUOUS(m) ||
+        static_cast<std::size_t>(PyArray_SIZE(m)) != count) {
+      PyErr_SetString(PyExc_TypeError, "_format(): mask must be a C-contiguous uint8 array of days' size");
+      return nullptr;
+    }
+    mask = static_cast<const std::uint8_t *>(PyArray_DATA(m));
+  }
+  PyObject *na = slots[4];
+  temprix_format f;
+  if (!call_format("format", slots[2], slots[3], f)) return nullptr;
   PyObject *result = PyArray_SimpleNew(PyArray_NDIM(days), PyArray_DIMS(days), NPY_OBJECT);
   if (result == nullptr) return nullptr;
+  TextCache cache(count);
+  if (!cache.ok()) {
+    Py_DECREF(result);
+    return PyErr_NoMemory();
+  }
   auto **items = static_cast<PyObject **>(PyArray_DATA(reinterpret_cast<PyArrayObject *>(result)));
   const auto *day = static_cast<const std::int32_t *>(PyArray_DATA(days));
-  const auto count = static_cast<std::size_t>(PyArray_SIZE(days));
   // numpy starts an object array with NULL slots (or None): each is replaced.
   constexpr std::size_t kBlock = 1024;
   char data[kBlock * (TEMPRIX_DATE_TEXT_MAX - 1)];
   std::int32_t offsets[kBlock + 1];
-  // Each block is one column call, which reads the settings once; the lock
-  // keeps them the same from the first block to the last.  (The settings
-  // functions release the GIL while they change them, so holding the GIL
-  // alone does not.)
-  const SettingsReader settings;
   for (std::size_t first = 0; first < count; first += kBlock) {
     const std::size_t n = count - first < kBlock ? count - first : kBlock;
-    temprix_todate_column(day + first, n, data, offsets);
+    temprix_todate_column_with(&f, day + first, n, data, offsets);
     for (std::size_t i = 0; i < n; ++i) {
-      PyObject *text = PyUnicode_DecodeLatin1(data + offsets[i], offsets[i + 1] - offsets[i], nullptr);
-      if (text == nullptr) {
-        Py_DECREF(result);
-        return nullptr;
+      const std::int32_t d = day[first + i];
+      PyObject *text = nullptr;
+      if (d < 0 || d > TEMPRIX_LAST_DAY || (mask != nullptr && mask[first + i] != 0)) {
+        Py_INCREF(na);
+        text = na;
+      } else {
+        text = cache.text(d, data + offsets[i], offsets[i + 1] - offsets[i]);
+        if (text == nullptr) {
+          Py_DECREF(result);
+          return nullptr;
+        }
       }
       PyObject *old = items[first + i];
       items[first + i] = text;
@@ -318,8 +531,11 @@ PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObjec
 }  // namespace
 
 PyMethodDef vector_methods[] = {
-    TEMPRIX_PY_FAST("_parse", py_parse, "_parse(values, strict, na) -> ndarray[int32]"),
-    TEMPRIX_PY_FAST("_format", py_format, "_format(days) -> ndarray[object]"),
+    TEMPRIX_PY_FAST("_parse", py_parse,
+                    "_parse(values, strict, na, nat, format, year_window, missing) -> "
+                    "ndarray[int32]"),
+    TEMPRIX_PY_FAST("_format", py_format,
+                    "_format(days, mask, format, year_window, na) -> ndarray[object]"),
     {nullptr, nullptr, 0, nullptr},
 };
 

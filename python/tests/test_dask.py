@@ -1,6 +1,7 @@
 """The same parse, partition by partition, on a Dask cluster of two worker
-processes, against the single-process result; and the settings, which
-each worker process holds on its own."""
+processes, against the single-process result: with format=, which needs
+nothing of the workers, and with the shared settings, which each worker
+process holds on its own."""
 
 import numpy as np
 import pandas as pd
@@ -47,6 +48,29 @@ def test_distributed_equals_single_process(client):
         distributed = cluster_parse(ddf, strict)
         assert (local != 0).sum() > 5_000      # a real mix of dates and no dates
         pd.testing.assert_series_equal(distributed, local)
+
+
+def test_a_per_call_format_needs_no_worker_settings(client):
+    import dask.dataframe as dd
+
+    df = pd.DataFrame({"born": ["25.12.1993", "29.02.2000", "31.02.1993", None] * 5000})
+    ddf = dd.from_pandas(df, npartitions=4)
+    temprix.set_short_date("yyyy-MM-dd", None)     # this process only; the workers differ
+    try:
+        days = ddf["born"].map_partitions(temprix.parse, format="dd.MM.yyyy",
+                                          meta=("born", "int32")).compute()
+        coerced = ddf["born"].map_partitions(temprix.parse, format="dd.MM.yyyy", errors="coerce",
+                                             meta=("born", "Int32")).compute()
+        dates = ddf["born"].map_partitions(temprix.to_datetime, format="dd.MM.yyyy",
+                                           errors="coerce", meta=("born", "datetime64[ns]")).compute()
+    finally:
+        temprix.clear_profile()
+    assert client.run(temprix.todate, 150186) == {w: "12/25/93" for w in client.run(lambda: 0)}
+    pd.testing.assert_series_equal(days, temprix.parse(df["born"], "dd.MM.yyyy"))
+    pd.testing.assert_series_equal(coerced, temprix.parse(df["born"], "dd.MM.yyyy", errors="coerce"))
+    pd.testing.assert_series_equal(dates, pd.to_datetime(df["born"], format="%d.%m.%Y",
+                                                         errors="coerce"))
+    assert days[:4].tolist() == [150186, 152443, 0, 0]
 
 
 def test_settings_must_be_set_in_every_worker(client):

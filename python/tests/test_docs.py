@@ -36,3 +36,17 @@ def test_pandas_recipe_prints_what_the_page_shows():
     with contextlib.redirect_stdout(out):
         exec(compile(code, "docs/python.md recipe", "exec"), {})
     assert out.getvalue() == shown
+
+
+def test_docstring_examples():
+    # The Examples of every numpydoc docstring of the vectorised functions
+    # and the accessor, under the default settings.
+    from temprix import _accessor, _columns
+    for module in (_columns, _accessor):
+        finder = doctest.DocTestFinder(exclude_empty=True)
+        tests = [t for t in finder.find(module) if t.examples]
+        assert len(tests) >= (5 if module is _columns else 1), module.__name__
+        for test in tests:
+            runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+            runner.run(test)
+            assert runner.failures == 0, test.name

@@ -22,7 +22,10 @@ def test_set_short_date_and_back():
 
 
 def test_a_latin1_separator_round_trips():
-    temprix.set_short_date("dd\u00b7MM\u00b7yyyy", "\u00b7")
+    # A profile may hold one; set_short_date takes ASCII punctuation only.
+    with pytest.raises(ValueError, match="names no date"):
+        temprix.set_short_date("dd\u00b7MM\u00b7yyyy", "\u00b7")
+    temprix._native._set_profile("dd\u00b7MM\u00b7yyyy", "\u00b7")
     assert temprix.todate(150186) == "25\u00b712\u00b71993"
     assert temprix.tojul_strict("25\u00b712\u00b71993") == 150186
     assert temprix.tojul_strict(b"25\xb712\xb71993") == 150186
@@ -115,3 +118,33 @@ def test_base_century_returns_the_previous_one():
     with pytest.raises(TypeError, match="'century' must be an integer"):
         temprix.set_base_century("20")
     assert temprix.set_base_century(19) == 15
+
+
+@pytest.mark.parametrize("pattern, separator, shown", [
+    # (pattern, separator): each names no date, by temprix_format_init's rule
+    ("", "/", "'/'"),
+    ("hello", ".", "'.'"),
+    ("MM/dd/yy", ".", "'.'"),            # the pattern does not use the separator
+    (None, ".", "'.'"),                   # nor does the default MM/dd/yy
+    ("yyyyMMdd", None, "''"),             # no separator to derive
+    ("MMM/dd/yy", None, "'/'"),
+    ("dd.MM.yyyy", "", "''"),
+])
+def test_a_pattern_that_names_no_date_is_refused(pattern, separator, shown):
+    temprix.set_short_date("yyyy-MM-dd", "-")
+    with pytest.raises(ValueError, match=rf"with separator {shown} names no date.*settings "
+                                         r"unchanged"):
+        temprix.set_short_date(pattern, separator)
+    assert temprix.todate(150186) == "1993-12-25"
+
+
+@pytest.mark.parametrize("pattern, printed", [
+    ("dd.MM.yyyy", "25.12.1993"),
+    ("yyyy-MM-dd", "1993-12-25"),
+    ("M/d/yy", "12/25/93"),
+    ("d M yyyy", "25 12 1993"),
+])
+def test_a_separator_not_given_is_the_patterns_own(pattern, printed):
+    temprix.set_short_date(pattern, None)
+    assert temprix.todate(150186) == printed
+    assert temprix.tojul_strict(printed) == 150186

@@ -46,7 +46,7 @@ def test_tojul_through_parse(cases):
 def test_todate_through_format(cases):
     for row in cases["todate"]:
         apply_settings(row)
-        assert list(temprix.format([row["day_number"]])) == [row["expected"]], row["what"]
+        assert list(temprix.format([row["day_number"]], na="")) == [row["expected"]], row["what"]
 
 
 def test_tojul_strict_agrees_on_well_formed_rows(cases):

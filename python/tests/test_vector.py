@@ -66,7 +66,7 @@ def latin1(texts):
 
 def apply(settings):
     pattern, separator, century = settings
-    temprix.set_short_date(pattern, separator)
+    temprix._native._set_profile(pattern, separator)     # a profile may hold a latin-1 one
     temprix.set_base_century(century)
 
 
@@ -186,18 +186,25 @@ def test_series_keep_index_and_name():
     assert list(out.index) == [10, 20, 30] and list(out) == [150186, 0, 0]
     back = temprix.format(out)
     assert list(back.index) == [10, 20, 30] and list(back) == ["12/25/93", "10/15/82", "10/15/82"]
+    assert back.name == "born"
 
 
 @pytest.mark.parametrize("settings", SETTINGS)
 def test_format_equals_todate(settings):
     apply(settings)
     rng = np.random.default_rng(7)
+    # format shares the str of a day met again: days repeat, and days that
+    # share a slot of its cache (65,536 apart) alternate.
     days = np.concatenate([rng.integers(-5, temprix.LAST_DAY + 5, 20_000),
-                           [0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1, -2**31]])
+                           [0, -1, temprix.LAST_DAY, temprix.LAST_DAY + 1, 2**31 - 1, -2**31],
+                           rng.integers(150_000, 150_050, 2000),
+                           [150186, 150186 + 65536, 150186 - 65536] * 50])
     expected = [temprix.todate(int(d)) for d in days]
+    # A day outside 0 to LAST_DAY gives na: None by default, '' as todate.
+    missing = [t if 0 <= d <= temprix.LAST_DAY else None for d, t in zip(days, expected)]
     for values in (days, days.astype(np.int32), list(days), pd.Series(days)):
-        got = temprix.format(values)
-        assert list(got) == expected
+        assert list(temprix.format(values, na="")) == expected
+        assert list(temprix.format(values)) == missing
     assert temprix.format(days.reshape(2, -1)).shape == (2, days.size // 2)
 
 
@@ -206,8 +213,10 @@ def test_format_argument_checks():
         temprix.format(np.array([2**31], dtype=np.int64))
     with pytest.raises(OverflowError):
         temprix.format(np.array([2**63], dtype=np.uint64))
+    with pytest.raises(TypeError, match="must be whole numbers"):
+        temprix.format([1.0, 2.5])
     with pytest.raises(TypeError, match="must be integers"):
-        temprix.format([1.0, 2.0])
+        temprix.format([True])
     with pytest.raises(TypeError, match="must be integers"):
         temprix.format(["150186"])
     for dtype in (np.int16, np.uint16, np.uint32, np.int8):
@@ -271,30 +280,47 @@ def test_one_state_of_the_settings_per_call(form):
     assert seen == wanted
 
 
-def test_a_list_changed_by_another_thread():
-    # parse lets other threads run between blocks; a list resized meanwhile
-    # gives RuntimeError, a list whose elements change gives some mix of old
-    # and new elements' results, and nothing is read from freed memory.
-    shared = ["12/25/93"] * 100_000
+@pytest.mark.parametrize("container", ["list", "object array"])
+def test_a_container_changed_by_another_thread(container):
+    # parse reads the texts with the GIL released, holding a reference to
+    # each element of a block: elements replaced meanwhile (and freed by the
+    # container) give some mix of old and new elements' results, never a
+    # read of freed memory; a list resized meanwhile gives RuntimeError.
+    # Runs for a second, and on until it has seen a result (and, for the
+    # list, the error); a hard deadline of 60 s fails it.
+    n = 100_000
+    shared = ["12/25/93"] * n if container == "list" else np.array(["12/25/93"] * n, dtype=object)
     stop = threading.Event()
 
     def mutate():
+        i = 0
         while not stop.is_set():
-            shared.append("1/1/2000")
-            shared[len(shared) // 2] = "x" * 50
-            shared.pop()
+            i += 1
+            shared[(i * 7919) % n] = f"1/{i % 28 + 1}/2000"     # a new str each time
+            shared[(i * 104729) % n] = "12/25/93"
+            if container == "list":
+                shared.append("1/1/2000")
+                shared.pop()
 
+    allowed = {0, 150186} | {temprix.day_number(1, d, 2000) for d in range(1, 29)}
+    seen = set()
     mutator = threading.Thread(target=mutate)
     mutator.start()
     try:
-        for _ in range(40):
+        start = time.monotonic()
+        wanted = {"result", "error"} if container == "list" else {"result"}
+        while time.monotonic() - start < 1.0 or (not wanted <= seen and
+                                                 time.monotonic() - start < 60):
             try:
                 got = temprix.parse(shared)
             except RuntimeError as error:
-                assert "changed size" in str(error)
+                assert container == "list" and "changed size" in str(error)
+                seen.add("error")
             else:
-                assert len(got) in (100_000, 100_001)
-                assert set(np.unique(got).tolist()) <= {0, 150186, 152384}
+                assert len(got) in (n, n + 1)
+                assert set(np.unique(got).tolist()) <= allowed
+                seen.add("result")
     finally:
         stop.set()
         mutator.join()
+    assert wanted <= seen

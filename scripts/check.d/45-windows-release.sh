@@ -33,7 +33,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"; WINEPREFIX="$work/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 
 expected="README.txt
-include/temprix.h"
+include/temprix.h
+declarations/temprix.bas
+declarations/temprix64.bas
+declarations/Temprix.pas
+declarations/Temprix.cs"
 for arch in x64 x86; do
   for file in libtemprix.dll.a temprix.def temprix.dll temprix.lib; do
     expected+=$'\n'"$arch/$file"
@@ -49,6 +53,13 @@ tree=$tmp/$name
 cmp -s include/temprix.h "$tree/include/temprix.h" || fail "include/temprix.h is not the header"
 grep -q "^TEMPRIX $version for Windows"$'\r'"$" "$tree/README.txt" ||
   fail "README.txt lacks its title line (with the version, CRLF line ends)"
+# The declarations are the tested files of packaging/windows/, CRLF.
+for file in temprix.bas temprix64.bas Temprix.pas Temprix.cs; do
+  tr -d '\r' <"$tree/declarations/$file" | cmp -s - "packaging/windows/$file" ||
+    fail "declarations/$file is not packaging/windows/$file"
+  [ "$(grep -c $'\r$' "$tree/declarations/$file")" = "$(wc -l <"packaging/windows/$file")" ] ||
+    fail "declarations/$file lacks CRLF line ends"
+done
 
 names=$(sed -n 's/^TEMPRIX_EXPORT(\([0-9]*\), *\([A-Za-z_]*\))$/\1 \2/p' tests/windows/exports.inc)
 # arch, MinGW triple, objdump's file format, clang's MSVC target

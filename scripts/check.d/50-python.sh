@@ -42,6 +42,9 @@ assert temprix.__file__.startswith(sys.prefix), temprix.__file__; \
 assert temprix.tojul('12/25/93') == 150186")
 (cd "$tmp" && "$tmp/venv/bin/python" -m pytest -q -p no:cacheprovider \
    "$root/python/tests/test_tables.py" "$root/python/tests/test_scalar.py")
+# The Python blocks of the docs, run against the installed module.
+TEMPRIX_DOC_PYTHON=$tmp/venv/bin/python TEMPRIX_DOC_ONLY=python \
+  "$python" tests/docs/doc_examples_test.py "$root"
 # The module needs no libtemprix.so.
 so=$(find "$tmp/venv" -name '_native*.so')
 if grep -q libtemprix <<<"$(ldd "$so")"; then echo "python: $so links libtemprix.so" >&2; exit 1; fi

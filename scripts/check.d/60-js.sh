@@ -4,8 +4,9 @@
 # package's tests with Node's own runner (the shared case tables, the locale
 # walk, the packed tarball, the demo in headless chromium), then the peers
 # benchmark on a small size, whose correctness rows are judged and whose
-# figures are not.  Outside CI a machine without the tools skips the stage;
-# under CI=true it fails.
+# figures are not.  Outside CI a machine without the tools skips the stage,
+# and one that cannot reach the npm registry runs only the tests that need
+# no dev-dependency; under CI=true both fail.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,7 +26,19 @@ fi
 echo "-- build the WebAssembly module"
 TEMPRIX_JS_BUILD=$PWD/build/check-js-wasm TEMPRIX_JS_JOBS=$(nproc) js/build.sh
 echo "-- npm ci"
-(cd js && npm ci --no-audit --no-fund --loglevel=error)
+if ! (cd js && npm ci --no-audit --no-fund --loglevel=error); then
+  # The dev-dependencies (the peers, playwright-core, typescript) come from
+  # the npm registry.  Under CI they must install; elsewhere a machine that
+  # cannot reach the registry still runs every test that needs none of them.
+  if [ "${CI:-}" = true ]; then
+    echo "js: npm ci failed" >&2
+    exit 1
+  fi
+  echo "js: npm ci failed (is the npm registry reachable?): the demo, type and peer checks skipped"
+  (cd js && node --test --test-reporter=spec \
+    $(ls test/*.test.mjs | grep -v -e demo.test -e types.test))
+  exit 0
+fi
 echo "-- node --test"
 (cd js && node --test --test-reporter=spec test/*.test.mjs)
 echo "-- peers benchmark, small size"

@@ -34,7 +34,7 @@ void reload_format_settings() noexcept;
 // flag and loads the settings; then returns a consistent copy.
 FormatState format_state_for_use() noexcept;
 
-// format_order_for_use(), the order letter alone after the same lazy load
+// format_order_for_use(), the field order alone after the same lazy load
 // (what SCANDATE reads), is inline at the end of this header.
 
 // The state as it stands, without the lazy load; for tests.
@@ -75,7 +75,7 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
 // What STRDATE and TODATE need of a format state whose output format is one
 // of the common three (platform::three_shape_of), packed in one word so
 // that a printer reads it with one atomic load and no sequence check: the
-// shape and its two separators (bytes 0 to 2), the order letter (byte 3)
+// shape and its two separators (bytes 0 to 2), the field order (byte 3)
 // and 1 when years print with two digits (byte 4).  0 for a state of any
 // other output format, which the printer reads whole instead.  Pure.
 std::uint64_t print_plan_of(const FormatState &format) noexcept;
@@ -216,7 +216,7 @@ FieldOrder format_order_after_first_load() noexcept;  // the first load, then th
 
 // format_order_for_use() in two steps, for a caller that takes the first
 // load out of line: whether the settings are loaded (an acquire load, so
-// that once it is true the loaded state is seen), and then the order letter.
+// that once it is true the loaded state is seen), and then the field order.
 inline bool format_loaded_for_use() noexcept {
   return detail::g_loaded.load(std::memory_order_acquire) != 0;
 }

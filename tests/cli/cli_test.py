@@ -507,6 +507,8 @@ CASES = [
      "temprix: {dir}/days_blank.txt:3: empty day name\n", 2, {}),
     ("--day-names with a line that starts with NUL", ["--day-names", "{dir}/days_nul.txt", "dayname", "1"], "",
      "temprix: {dir}/days_nul.txt:1: a day name holds a NUL byte\n", 2, {}),
+    ("--day-names from an endless source", ["--day-names", "/dev/zero", "dayname", "1"], "",
+     "temprix: /dev/zero: larger than 64 KiB, the most a day-names file may hold\n", 2, {}),
     ("--day-names, a missing file", ["--day-names", "{dir}/nope.txt", "dayname", "1"], "",
      "temprix: {dir}/nope.txt: No such file or directory\n", 2, {}),
 

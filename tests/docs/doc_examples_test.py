@@ -25,6 +25,28 @@ compares what they print today with what the page says.
     be what the first quick-start command's last command (the tool on one
     date) prints.
 
+Every other C, C++, Python, SQL and shell block is complete, and is run:
+  - unmarked C (```c) and C++ (```cpp) blocks are programs, compiled with
+    warnings as errors against the built library and run: they must exit 0;
+  - an unmarked Python block runs with the interpreter that
+    TEMPRIX_DOC_PYTHON names (one that imports the built module), in an
+    empty folder; a block of ">>> " lines is a doctest, its output compared.
+    Without TEMPRIX_DOC_PYTHON the Python blocks are counted as skipped
+    (scripts/check.d/50-python.sh runs them against the installed module);
+  - an unmarked shell block runs in bash (-e, -o pipefail) like a session;
+  - "<!-- doc-test: windows -->": a C program for Windows, compiled (not
+    run) by MinGW-w64's i686-w64-mingw32-gcc when it is installed;
+  - "<!-- doc-fragment -->": a fragment of a complete block of the same
+    language on the page (usually a program that makes the calls of the
+    fragments before it and prints their results): one complete block, which
+    is run, must hold every statement of the fragment, comments aside;
+  - "<!-- doc-synopsis -->": C declarations, each of which must be the
+    header's own (include/temprix.h, blanks and the export macros aside);
+  - "<!-- doc-test: not run: REASON -->": a block that installs into the
+    system, builds for minutes or needs the user's own files; the reason
+    says where it is run instead.  Any other block of those languages
+    without one of these forms fails the test.
+
 usage: doc_examples_test.py SOURCE_DIR TOOL C_COMPILER LIBRARY [C_FLAGS]
 (C_FLAGS: one argument, split at blanks, e.g. the sanitizer flags; the
 environment variable TEMPRIX_SQLITE_EXTENSION names the built SQLite
@@ -33,17 +55,26 @@ extension, if any)
 import os
 import pty
 import re
+import shutil
 import sqlite3
 import subprocess
 import sys
 import tempfile
 
-source_dir, tool, c_compiler, library = sys.argv[1:5]
+source_dir = sys.argv[1]
+tool, c_compiler, library = (sys.argv[2:5] + [None] * 3)[:3]
 c_flags = sys.argv[5].split() if len(sys.argv) > 5 else []
 failures = []
 checked = 0
 skipped_sql = 0
+skipped_python = 0
+skipped_windows = 0
+not_run = 0
 sqlite_extension = os.environ.get('TEMPRIX_SQLITE_EXTENSION') or None
+cxx_compiler = os.environ.get('TEMPRIX_CXX_COMPILER') or 'c++'
+doc_python = os.environ.get('TEMPRIX_DOC_PYTHON') or None
+# TEMPRIX_DOC_ONLY=python: only the Python blocks (the Python stage).
+only_python = os.environ.get('TEMPRIX_DOC_ONLY') == 'python'
 
 
 def run_in_pty(script, cwd, env):
@@ -236,20 +267,237 @@ def check_sql(page, line_no, block):
                             f'it gives: {"error: " + errors[k] if k in errors else got}')
 
 
+def build_and_run(page, line_no, code, language):
+    """A complete C or C++ block: compiled against the built library with
+    warnings as errors, then run; it must exit 0."""
+    global checked
+    checked += 1
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, 'example.c' if language == 'c' else 'example.cpp')
+        with open(source, 'w') as f:
+            f.write('\n'.join(code) + '\n')
+        program = os.path.join(folder, 'example')
+        compiler, std = (c_compiler, '-std=c99') if language == 'c' else (cxx_compiler, '-std=c++20')
+        build = subprocess.run(
+            [compiler, std, '-Wall', '-Wextra', '-Werror', *c_flags,
+             '-I', os.path.join(source_dir, 'include'), source, '-o', program, library,
+             '-Wl,-rpath,' + os.path.dirname(os.path.abspath(library))],
+            capture_output=True, text=True)
+        if build.returncode != 0:
+            failures.append(f'{page}:{line_no}: the {language} block does not compile:\n{build.stderr}')
+            return
+        run = subprocess.run([program], capture_output=True, text=True, cwd=folder,
+                             env={'LC_ALL': 'C'}, timeout=60)
+        if run.returncode != 0:
+            failures.append(f'{page}:{line_no}: the {language} block exits {run.returncode}:\n'
+                            f'{run.stdout}{run.stderr}')
+
+
+def check_windows_c(page, line_no, code):
+    global checked, skipped_windows
+    mingw = shutil.which('i686-w64-mingw32-gcc')
+    if mingw is None:
+        skipped_windows += 1
+        return
+    checked += 1
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, 'example.c')
+        with open(source, 'w') as f:
+            f.write('\n'.join(code) + '\n')
+        build = subprocess.run([mingw, '-std=c99', '-Wall', '-Wextra', '-Werror', '-c',
+                                '-I', os.path.join(source_dir, 'include'), source,
+                                '-o', os.path.join(folder, 'example.o')],
+                               capture_output=True, text=True)
+        if build.returncode != 0:
+            failures.append(f'{page}:{line_no}: the Windows C block does not compile:\n{build.stderr}')
+
+
+def check_python(page, line_no, code):
+    """A Python block that imports the module runs with TEMPRIX_DOC_PYTHON;
+    one that only loads the SQLite extension runs with this interpreter and
+    the built extension on the loader's path."""
+    global checked, skipped_python
+    text = '\n'.join(code)
+    needs_module = re.search(r'(?<!\w)temprix\b', text) is not None
+    needs_extension = 'libtemprix_sqlite' in text
+    # Debian's own Python, which the pages name (it loads SQLite extensions).
+    python = doc_python if needs_module else '/usr/bin/python3'
+    if python is None or needs_extension and sqlite_extension is None:
+        skipped_python += 1
+        return
+    checked += 1
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, LC_ALL='C', HOME=folder, PYTHONDONTWRITEBYTECODE='1')
+        if sqlite_extension is not None:
+            env['LD_LIBRARY_PATH'] = os.path.dirname(os.path.abspath(sqlite_extension))
+        if code and code[0].startswith('>>> '):
+            source = os.path.join(folder, 'example.txt')
+            with open(source, 'w') as f:
+                f.write('\n'.join(code) + '\n')
+            command = [doc_python, '-m', 'doctest', source]
+        else:
+            source = os.path.join(folder, 'example.py')
+            with open(source, 'w') as f:
+                f.write('\n'.join(code) + '\n')
+            command = [doc_python, source]
+        run = subprocess.run([python] + command[1:], capture_output=True, text=True,
+                             cwd=folder, env=env, timeout=300)
+        if run.returncode != 0:
+            failures.append(f'{page}:{line_no}: the Python block fails:\n{run.stdout}{run.stderr}')
+
+
+def check_shell(page, line_no, code):
+    global checked
+    checked += 1
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run(['/bin/bash', '-e', '-o', 'pipefail', '-c', '\n'.join(code)],
+                             cwd=folder, env=environment(folder), capture_output=True,
+                             text=True, timeout=120)
+        if run.returncode != 0:
+            failures.append(f'{page}:{line_no}: the shell block exits {run.returncode}:\n'
+                            f'{run.stdout}{run.stderr}')
+
+
+def code_only(lines, language):
+    """The lines without their comments and blanks, one normalized
+    statement each (a C statement without its ';')."""
+    text = '\n'.join(lines)
+    if language in ('c', 'cpp'):
+        text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+        text = re.sub(r'//[^\n]*', ' ', text)
+    elif language in ('python', 'sh'):
+        text = re.sub(r'(^|\s)#[^\n]*', ' ', text)
+    elif language == 'sql':
+        text = re.sub(r'--[^\n]*', ' ', text)
+    statements = []
+    for line in text.split('\n'):
+        line = ' '.join(line.split()).rstrip(';').strip()
+        if line.startswith('>>> ') or line.startswith('$ '):
+            line = line[4 if line.startswith('>>> ') else 2:]
+        if line:
+            statements.append(line)
+    return statements
+
+
+def check_fragment(page, line_no, block, language, complete_blocks):
+    """A fragment is sound when a complete block of the page, which is run,
+    holds every one of its statements (comments aside)."""
+    global checked
+    wanted = code_only(block, language)
+    missing = wanted
+    for lines in complete_blocks.get(language, []):
+        have = ' '.join(code_only(lines, language))
+        left = [statement for statement in wanted if statement not in have]
+        if not left:
+            checked += 1
+            return
+        if len(left) < len(missing):
+            missing = left
+    failures.append(f'{page}:{line_no}: a fragment whose statements no complete {language} '
+                    f'block of the page holds; the closest lacks: {missing}')
+
+
+def declarations(text):
+    """C declarations, blanks and comments aside, without the export macros."""
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+    text = re.sub(r'\b(TEMPRIX_API|TEMPRIX_CALL)\b', ' ', text)
+    text = re.sub(r'\s+', ' ', text)
+    text = re.sub(r' ?([(),;*]) ?', r'\1', text)
+    return text
+
+
+def check_synopsis(page, line_no, block):
+    global checked
+    text = open(os.path.join(source_dir, 'include', 'temprix.h'), encoding='utf-8').read()
+    header = declarations(text)
+    defines = {declarations(line).strip() for line in text.split('\n') if line.startswith('#define')}
+    code = [line for line in block if not line.startswith('#define')]
+    for define in (line for line in block if line.startswith('#define')):
+        checked += 1
+        if declarations(define).strip() not in defines:
+            failures.append(f'{page}:{line_no}: "{define}" is not what include/temprix.h defines')
+    for decl in declarations('\n'.join(code)).split(';'):
+        decl = decl.strip()
+        if not decl:
+            continue
+        checked += 1
+        if decl + ';' not in header:
+            failures.append(f'{page}:{line_no}: "{decl}" is not what include/temprix.h declares')
+
+
+CHECKED_LANGUAGES = {'c': 'c', 'cpp': 'cpp', 'c++': 'cpp', 'python': 'python', 'sql': 'sql',
+                     'sh': 'sh', 'bash': 'sh'}
+
+
+def page_blocks(lines):
+    """The fenced blocks of a page: (fence line, language, marker, lines),
+    the marker being the comment on the nearest non-blank line above."""
+    blocks, i = [], 0
+    while i < len(lines):
+        if not lines[i].startswith('```'):
+            i += 1
+            continue
+        j = i + 1
+        while j < len(lines) and not lines[j].startswith('```'):
+            j += 1
+        k = i - 1
+        while k >= 0 and not lines[k].strip():
+            k -= 1
+        above = lines[k].strip() if k >= 0 else ''
+        marker = above if above.startswith('<!--') and above.endswith('-->') else ''
+        blocks.append((i, lines[i][3:].strip(), marker, lines[i + 1:j]))
+        i = j + 1
+    return blocks
+
+
 def check_page(path):
+    global not_run
     page = os.path.relpath(path, source_dir)
     lines = open(path, encoding='utf-8').read().split('\n')
-    for i, line in enumerate(lines):
-        if line.strip() == '<!-- doc-test -->':
-            first, block, _ = fences(lines, i + 1)
-            check_session(page, first, block)
-        elif line.strip() == '<!-- doc-test: c -->':
-            first, code, after = fences(lines, i + 1)
-            _, expected, _ = fences(lines, after)
+    blocks = page_blocks(lines)
+    complete = {}
+    for _, language, marker, code in blocks:
+        language = CHECKED_LANGUAGES.get(language)
+        if language and marker == '' or marker in ('<!-- doc-test: c -->', '<!-- doc-test -->'):
+            complete.setdefault(language or 'sh', []).append(code)
+    skip_output = set()
+    for n, (at, language, marker, code) in enumerate(blocks):
+        first = at + 2  # the first line inside, counted from 1
+        if at in skip_output:
+            continue
+        language = CHECKED_LANGUAGES.get(language, language)
+        if only_python and language != 'python':
+            continue
+        if marker == '<!-- doc-test -->':
+            check_session(page, first, code)
+        elif marker == '<!-- doc-test: c -->':
+            expected = blocks[n + 1][3] if n + 1 < len(blocks) else []
+            if n + 1 < len(blocks):
+                skip_output.add(blocks[n + 1][0])
             check_c_program(page, first, code, expected)
-        elif line.strip() == '<!-- doc-test: sql -->':
-            first, block, _ = fences(lines, i + 1)
-            check_sql(page, first, block)
+        elif marker == '<!-- doc-test: sql -->':
+            check_sql(page, first, code)
+        elif marker == '<!-- doc-test: windows -->':
+            check_windows_c(page, first, code)
+        elif marker == '<!-- doc-fragment -->':
+            check_fragment(page, first, code, language, complete)
+        elif marker == '<!-- doc-synopsis -->':
+            check_synopsis(page, first, code)
+        elif marker.startswith('<!-- doc-test: not run: '):
+            not_run += 1
+        elif language not in CHECKED_LANGUAGES.values():
+            continue
+        elif marker:
+            failures.append(f'{page}:{first}: unknown marker {marker}')
+        elif language in ('c', 'cpp'):
+            build_and_run(page, first, code, language)
+        elif language == 'python':
+            check_python(page, first, code)
+        elif language == 'sh':
+            check_shell(page, first, code)
+        else:
+            failures.append(f'{page}:{first}: a {language} block that is neither run, nor a '
+                            f'fragment, nor marked as not run')
 
 
 def check_quick_start():
@@ -280,7 +528,8 @@ def check_quick_start():
         failures.append(f'README.md: the quick start says:\n{want}  {last} prints:\n{got}')
 
 
-check_quick_start()
+if not only_python:
+    check_quick_start()
 check_page(os.path.join(source_dir, 'README.md'))
 docs = os.path.join(source_dir, 'docs')
 for name in sorted(os.listdir(docs)):
@@ -292,6 +541,11 @@ for failure in failures:
 print(f'{checked} documented example(s) run, {len(failures)} differ')
 if skipped_sql:
     print(f'{skipped_sql} SQL block(s) or session(s) skipped: no SQLite extension to load')
+if skipped_python:
+    print(f'{skipped_python} Python block(s) skipped: no TEMPRIX_DOC_PYTHON to run them with')
+if skipped_windows:
+    print(f'{skipped_windows} Windows C block(s) skipped: no i686-w64-mingw32-gcc')
+print(f'{not_run} block(s) marked as not run here')
 if checked == 0:
     print('FAIL no documented example found')
 sys.exit(1 if failures or checked == 0 else 0)

@@ -6,7 +6,7 @@
 // set.  Nothing here is an inline function outside a template.  No shared
 // state.
 //
-// Shapes taken, in any order letter and with any separator characters
+// Shapes taken, in any field order and with any separator characters
 // (non-digits other than the NUL): two fields of one or two digits, each
 // followed by a separator, then a field of two or four digits, then the
 // end of the text or any non-digit ("12/25/93", "1/5/93", "12/5/1993",
@@ -128,7 +128,103 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+    using enum FieldOrder;
+    const bool taken =
+        s.order == month_day_year   ? printed_eights<month_day_year>(words, s, out, reasons, tally)
+        : s.order == day_month_year ? printed_eights<day_month_year>(words, s, out, reasons, tally)
+                                    : printed_eights<year_month_day>(words, s, out, reasons, tally);
+    if (!taken) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+  }
+
+  // Blocks of 8-byte records from p on, `blocks` of them, through
+  // printed_eights while every lane of a block has its shape; returns how
+  // many blocks it took.  A loop of its own that calls nothing, with the
+  // settings a copy and the field order a template argument, so that the
+  // settings and the constants stay in registers.
+  template <FieldOrder Order>
+  static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
+                                      std::int32_t *out, std::uint8_t *reasons,
+                                      KernelTally &tally) {
+    KernelTally run{0, 0};
+    std::size_t b = 0;
+    for (; b < blocks; ++b) {
+      V words[3];
+      Ops::load_eights(p + b * 8 * N, words);
+      words[2] = Ops::zero();
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      if (!printed_eights<Order>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+                                 run))
+        break;
+    }
+    tally.zeros += run.zeros;
+    return b;
+  }
+  static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
+                                   std::int32_t *out, std::uint8_t *reasons, KernelTally &tally) {
+    using enum FieldOrder;
+    if (s.order == month_day_year)
+      return run_of_eights_in<month_day_year>(p, blocks, s, out, reasons, tally);
+    if (s.order == day_month_year)
+      return run_of_eights_in<day_month_year>(p, blocks, s, out, reasons, tally);
+    return run_of_eights_in<year_month_day>(p, blocks, s, out, reasons, tally);
+  }
+
+  // decide, kept out of the loops that call it for blocks a fast path
+  // turned down, so that those loops keep their constants in registers.
+  [[gnu::noinline]] static void decide_elsewhere(const V (&words)[3], M safe,
+                                                 const LaneSettings &s, std::int32_t *out,
+                                                 std::uint8_t *reasons, KernelTally &tally) {
+    decide(words, safe, s, out, reasons, tally);
+  }
+
+  // The fast path of blocks of 8-byte texts: "12/25/93" in every lane
+  // (every lane may load: the block is whole records).  Characters 0-3
+  // "dd?d" and 4-7 "d?dd", a separator (neither digit nor NUL) at 2 and 5,
+  // the NUL after them; for the strict reading both separators the
+  // settings'.  These are the lanes two_digit_fields takes with a
+  // two-digit last field, so the fields are its fields and finish_short
+  // gives finish's results.  Returns false, with nothing written, when
+  // some lane has another shape.
+  // Order: the format's field order.
+  template <FieldOrder Order>
+  [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
+                                                           const LaneSettings &s,
+                                                           std::int32_t *out,
+                                                           std::uint8_t *reasons,
+                                                           KernelTally &tally) {
+    const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]);
+    const V z0 = Ops::zero_bytes(words[0]), z1 = Ops::zero_bytes(words[1]);
+    // The digit classes (0xFF a digit) with the NULs at the separators'
+    // places put in (added: a byte is never both, so nothing carries): a
+    // separator's place must read 00, so a digit or a NUL there fails.
+    // From character 0 up: FF FF 00 FF and FF 00 FF FF.
+    const V c0 = Ops::add(d0, Ops::band(z0, Ops::set1(0x00FF0000))),
+            c1 = Ops::add(d1, Ops::band(z1, Ops::set1(0x0000FF00)));
+    M ok = Ops::mand(Ops::eq(c0, Ops::set1(static_cast<std::int32_t>(0xFF00FFFFu))),
+                     Ops::eq(c1, Ops::set1(static_cast<std::int32_t>(0xFFFF00FFu))));
+    if (s.strict != 0) {
+      const M sep0 = Ops::eq(Ops::band(words[0], Ops::set1(0x00FF0000)),
+                             Ops::set1(s.separator << 16));
+      const M sep1 = Ops::eq(Ops::band(words[1], Ops::set1(0x0000FF00)),
+                             Ops::set1(s.separator << 8));
+      ok = Ops::mand(ok, Ops::mand(sep0, sep1));
+    }
+    if (Ops::bits(ok) != kAllLanes) return false;
+    // The digit pairs as in two_digit_fields: [0, 99] each.
+    const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x0A00010A);
+    const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x010A0001);
+    const V low = Ops::set1(0xFFFF);
+    const V f0 = Ops::band(m0, low);
+    const V f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
+    const V f2 = Ops::template shr<16>(m1);
+    if constexpr (Order == FieldOrder::month_day_year) {
+      finish_short(f0, f1, f2, ok, s, out, reasons, tally);
+    } else if constexpr (Order == FieldOrder::day_month_year) {
+      finish_short(f1, f0, f2, ok, s, out, reasons, tally);
+    } else {
+      finish_short(f1, f2, f0, ok, s, out, reasons, tally);
+    }
+    return true;
   }
 
   [[gnu::always_inline]] static inline void decide(const V (&words)[3], M safe,
@@ -301,6 +397,12 @@ struct Lanes {
     } else {
       year = f0, month = f1, day = f2;
     }
+    // Years below 100 in every lane taken, as in printed dates: the
+    // window alone widens them.
+    if (Ops::bits(Ops::mand(shape, Ops::gt(year, Ops::set1(99)))) == 0) {
+      finish_short(month, day, year, shape, s, out, reasons, tally);
+      return;
+    }
 
     // The year: a two-digit one in the window (year_of_two_digits in
     // datetext.h), a three-digit one in 1000 to 1999 ("0993" is 993);
@@ -342,9 +444,59 @@ struct Lanes {
                               Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
     const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
     real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
-    const V result = Ops::select(real, n, Ops::zero());
-    Ops::store(out, Ops::select(shape, result, Ops::set1(kNeedsScalar)));
+    store_results(n, shape, real, out, reasons, tally);
+  }
 
+  // finish for lanes whose year field is below 100, which it widens by
+  // the window alone (year_of_two_digits in datetext.h): the year is then
+  // century_start + yy, or 100 more under the window's cut, in [1500,
+  // 9999]; year % 100 is yy and year % 4 is yy % 4 (the century start is
+  // a multiple of 100), so the leap rule needs no division.  Gives what
+  // finish gives for those lanes; the others' results are dropped.
+  [[gnu::always_inline]] static inline void finish_short(V month, V day, V yy, M shape,
+                                                         const LaneSettings &s,
+                                                         std::int32_t *out,
+                                                         std::uint8_t *reasons,
+                                                         KernelTally &tally) {
+    const M next = Ops::gt(Ops::set1(s.window_cut), yy);  // in the window's second century
+    const V year = Ops::add(Ops::add(Ops::set1(s.century_start), yy),
+                            Ops::select(next, Ops::set1(100), Ops::zero()));
+    // The century's leap rule: 0 where year / 100 is a multiple of 4.
+    const std::int32_t century = s.century_start / 100;  // [15, 99]
+    const V century_rest =
+        Ops::select(next, Ops::set1((century + 1) & 3), Ops::set1(century & 3));
+    const M leap = Ops::mand(Ops::eq(Ops::band(yy, Ops::set1(3)), Ops::zero()),
+                             Ops::mor(Ops::mnot(Ops::eq(yy, Ops::zero())),
+                                      Ops::eq(century_rest, Ops::zero())));
+    const V month_index = Ops::band(month, Ops::set1(15));
+    const V length_of_month = Ops::select(
+        Ops::mand(Ops::eq(month, Ops::set1(2)), leap), Ops::set1(29),
+        Ops::lookup(month_index, kMonthLength));
+    M real = Ops::mand(Ops::gt(month, Ops::zero()), Ops::gt(Ops::set1(13), month));
+    real = Ops::mand(real, Ops::mand(Ops::gt(day, Ops::zero()),
+                                     Ops::mnot(Ops::gt(day, length_of_month))));
+    real = Ops::mand(real, Ops::gt(year, Ops::set1(1581)));
+    // The day number as in finish: y in [1499, 9999].
+    const V y =
+        Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
+    const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
+    const V year_days = Ops::add(Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c),
+                                 Ops::template shr<2>(c));
+    const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
+                              Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
+    const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
+    real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
+    store_results(n, shape, real, out, reasons, tally);
+  }
+
+  // Stores n where real, 0 in the other lanes of shape, kNeedsScalar
+  // outside shape, and counts them.
+  [[gnu::always_inline]] static inline void store_results(V n, M shape, M real, std::int32_t *out,
+                                                          std::uint8_t *reasons,
+                                                          KernelTally &tally) {
+    real = Ops::mand(real, shape);
+    Ops::store(out, Ops::select(shape, Ops::select(real, n, Ops::zero()),
+                                Ops::set1(kNeedsScalar)));
     const unsigned decided = Ops::bits(shape), dated = Ops::bits(real);
     if (reasons != nullptr) {
       for (int k = 0; k < N; ++k) {
@@ -381,10 +533,15 @@ struct Lanes {
     for (; i + N <= count; i += N) {
       std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;
       if constexpr (Width == 8) {
-        // Whole records, each read exactly: inside the caller's bytes.  (A
-        // branch of its own, not a continue: the loads below are then not
-        // compiled into this loop, whose registers they would take.)
-        block_of_eights(data + i * width, s, out + i, lane_reasons, tally);
+        // Whole records, each read exactly: inside the caller's bytes.
+        // Runs of printed dates go through run_of_eights; a block that
+        // ends a run, through block_of_eights.  (A branch of its own, not
+        // a continue: the loads below are then not compiled into this
+        // loop, whose registers they would take.)
+        i += N * run_of_eights(data + i * width, (count - i) / N, s, out + i, lane_reasons, tally);
+        if (i + N > count) break;
+        block_of_eights(data + i * width, s, out + i, reasons != nullptr ? reasons + i : nullptr,
+                        tally);
       } else {
         // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
         const std::size_t left = total - i * width;

@@ -540,8 +540,14 @@ struct Lanes {
         // loop, whose registers they would take.)
         i += N * run_of_eights(data + i * width, (count - i) / N, s, out + i, lane_reasons, tally);
         if (i + N > count) break;
-        block_of_eights(data + i * width, s, out + i, reasons != nullptr ? reasons + i : nullptr,
-                        tally);
+        // The block that ended the run has a lane of another shape, so it
+        // goes to the general lanes at once (printed_eights has just
+        // turned it down).
+        V words[3];
+        Ops::load_eights(data + i * width, words);
+        words[2] = Ops::zero();
+        decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out + i,
+               reasons != nullptr ? reasons + i : nullptr, tally);
       } else {
         // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
         const std::size_t left = total - i * width;

@@ -38,9 +38,12 @@ struct RefRecord {
 // input must follow, else the field runs on to the next delimiter or LF
 // (text after the quote).  Other fields run to the next delimiter or LF,
 // without a CR just before a LF or at the end of the input.  A byte order
-// mark at the start belongs to the first record but not to its field.
+// mark at the start belongs to the first record but not to its field; a
+// byte order mark and nothing else is an empty input (no record: the
+// reader hands its bytes on raw).
 std::vector<RefRecord> reference(const unsigned char *d, std::size_t n, unsigned char delim) {
   std::vector<RefRecord> records;
+  if (n == 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) return records;
   std::size_t i = 0;
   long line = 1;
   const auto is_line_end_cr = [&](std::size_t at) {
@@ -115,7 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size < 1) return 0;
   static constexpr unsigned char kDelimiters[] = {',', ';', '\t', ' '};
   const unsigned char delim = kDelimiters[data[0] & 3];
-  const std::size_t needed = 1 + ((data[0] >> 2) & 7);  // 1 to 8, fast and field-wise paths
+  // The fields kept: the first 1 to 8 (the fast path), or every other one of
+  // the first 2 to 16 (bit 5: a selection with gaps, as --column 3 --column 7).
+  const std::size_t picks = 1 + ((data[0] >> 2) & 7);
+  const std::size_t step = (data[0] & 0x20) != 0 ? 2 : 1;
+  std::vector<std::size_t> selected;
+  for (std::size_t j = 0; j < picks; ++j) selected.push_back(j * step);
+  const std::size_t needed = selected.back() + 1;  // fields up to the last selected
   const unsigned char *const text = data + 1;
   const std::size_t n = size - 1;
 
@@ -129,10 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // allocated once, as the tool's is for all of its inputs.
   static CsvReader readers[] = {CsvReader(','), CsvReader(';'), CsvReader('\t'), CsvReader(' ')};
   CsvReader &reader = readers[data[0] & 3];
-  reader.needed = needed;
+  reader.select(selected);
   std::size_t k = 0, offset = 0;
   const int error = reader.read(
-      fd,
+      fd, static_cast<std::uint64_t>(n),
       [&](const temprix_cli::CsvRecord &got) {
         FUZZ_CHECK(k < want.size(), "more records than the reference's %zu", want.size());
         const RefRecord &r = want[k];
@@ -145,12 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(got.status == r.status && (r.status == CsvStatus::ok || got.bad_field == r.bad_field),
                    "record %zu: status %d field %zu, reference %d field %zu", k,
                    static_cast<int>(got.status), got.bad_field, static_cast<int>(r.status), r.bad_field);
-        const std::size_t kept = r.fields.size() < needed ? r.fields.size() : needed;
         FUZZ_CHECK((got.fields < needed) == (r.fields.size() < needed) &&
                        (got.fields >= needed || got.fields == r.fields.size()),
                    "record %zu: %zu fields, reference %zu", k, got.fields, r.fields.size());
-        for (std::size_t i = 0; i < kept; ++i) {
-          const CsvSpan &s = got.span[i];
+        for (std::size_t j = 0; j < selected.size() && selected[j] < r.fields.size(); ++j) {
+          const std::size_t i = selected[j];
+          const CsvSpan &s = got.span[j];
           const auto b = static_cast<std::size_t>(s.begin - got.begin) + offset;
           const auto e = static_cast<std::size_t>(s.end - got.begin) + offset;
           FUZZ_CHECK(b == r.fields[i].begin && e == r.fields[i].end && s.quoted == r.fields[i].quoted,
@@ -162,7 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return true;
       },
       [&](long) { FUZZ_CHECK(false, "no fuzz input is longer than the record limit"); },
-      [&](const char *, std::size_t) {});
+      [&](const char *raw, std::size_t length) {
+        FUZZ_CHECK(k == 0 && want.empty() && offset == 0 && length == n &&
+                       std::memcmp(raw, text, n) == 0,
+                   "raw bytes outside a byte-order-mark-only input");
+        offset += length;
+      });
   close(fd);
   FUZZ_CHECK(error == 0, "read error %d", error);
   FUZZ_CHECK(k == want.size() && offset == n, "%zu records of %zu bytes, reference %zu of %zu", k,

@@ -10,8 +10,9 @@ Both hold random dates of 1969-2068, which pandas' %y and temprix's
 year_window=1969 read alike, so the results are compared value for value
 before anything is timed.  Each data set is parsed as a pandas object
 Series, a categorical Series, a numpy U8 array and a numpy S8 array, and
-printed back by temprix.format and Series.dt.strftime; then an object
-Series is parsed by THREADS threads at once against one thread.
+printed back by temprix.format and Series.dt.strftime; then THREADS
+threads each parse an object Series of their own (SIZE/4 mixed texts) at
+once, against one thread.
 
 The goals, each printed as met or NOT met:
   parse of an object Series >= 100x pandas.to_datetime(format=..., errors="coerce")
@@ -74,10 +75,10 @@ def best(function, repeat):
     return min(times), result
 
 
-def threaded(function, threads, repeat):
-    """Best wall time of `threads` threads each calling function once."""
+def threaded(functions, repeat):
+    """Best wall time of one thread per function, all started at once."""
     def run():
-        workers = [threading.Thread(target=function) for _ in range(threads)]
+        workers = [threading.Thread(target=f) for f in functions]
         for w in workers:
             w.start()
         for w in workers:
@@ -137,22 +138,36 @@ def bench_set(name, n, r):
     ]
     for what, ratio, goal in rows:
         print(f"  {what:44s} {ratio:8.1f}x  {'' if goal is None else verdict(ratio, goal)}")
-    return series, pattern
 
 
-def bench_threads(series, pattern, threads, r):
-    parse = lambda: temprix.parse(series, pattern, year_window=WINDOW)
-    t_one = threaded(parse, 1, r)
-    t_many = threaded(parse, threads, r)
+
+def bench_threads(size, threads, r):
+    # Each thread parses a Series of its own, as threads over the partitions
+    # of a frame do (one Series shared by all would make every thread write
+    # the same objects' reference counts).
+    pattern, _, padded, impossible = SETS["mixed"]
+    m = max(size // 4, 1)
+    columns = [pd.Series(texts_of(m, padded, impossible, seed=k), dtype=object)
+               for k in range(threads)]
+    calls = [lambda c=c: temprix.parse(c, pattern, year_window=WINDOW) for c in columns]
+    t_one = threaded(calls[:1], r)
+    t_many = threaded(calls, r)
     ratio = threads * t_one / t_many
+    # The machine's own ceiling: the same texts as S8 arrays, read with the
+    # GIL released for the whole call.
+    s8 = [np.array([t.encode("ascii") for t in c], dtype="S8") for c in columns]
+    s8_calls = [lambda c=c: temprix.parse(c, pattern, year_window=WINDOW) for c in s8]
+    ceiling = threads * threaded(s8_calls[:1], r) / threaded(s8_calls, r)
     cores = len(os.sched_getaffinity(0))
-    print(f"\nthreads: {threads} threads each parsing the mixed object Series at once, "
-          f"against one ({cores} cores usable)")
-    print(f"  one thread  {t_one / len(series) * 1e9:8.1f} ns/value")
-    print(f"  {threads} threads   {t_many / len(series) / threads * 1e9:8.1f} ns/value of wall time")
+    print(f"\nthreads: {threads} threads, each parsing a mixed object Series of {m} texts of "
+          f"its own, at once, against one ({cores} cores usable)")
+    print(f"  one thread  {t_one / m * 1e9:8.1f} ns/value")
+    print(f"  {threads} threads   {t_many / m / threads * 1e9:8.1f} ns/value of wall time")
     note = "" if cores >= threads else f" (only {cores} cores here)"
     print(f"  {'throughput of ' + str(threads) + ' threads vs one':44s} {ratio:8.1f}x  "
           f"{verdict(ratio, GOALS['threads'])}{note}")
+    print(f"  {'the same on S8 arrays (no GIL at all)':44s} {ceiling:8.1f}x  "
+          f"(what this machine gives {threads} threads now)")
 
 
 def main():
@@ -161,9 +176,9 @@ def main():
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--threads", type=int, default=8)
     args = parser.parse_args()
-    mixed, pattern = bench_set("mixed", args.size, args.repeat)
+    bench_set("mixed", args.size, args.repeat)
     bench_set("padded", args.size, args.repeat)
-    bench_threads(mixed, pattern, args.threads, args.repeat)
+    bench_threads(args.size, args.threads, args.repeat)
 
 
 if __name__ == "__main__":

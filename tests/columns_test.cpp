@@ -508,8 +508,8 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
       if (sampled() && first_year != 1900 && first_year != 1950) continue;
       ASSERT_EQ(temprix_set_year_window(static_cast<std::int16_t>(first_year)), 0);
       // Records of exactly the text's width (texts of other widths are
-      // cut to it) and one byte wider.
-      for (std::size_t width : {texts.front().size(), texts.front().size() + 1})
+      // cut to it), one byte wider, and 16 bytes (padded records).
+      for (std::size_t width : {texts.front().size(), texts.front().size() + 1, std::size_t{16}})
         expect_all_levels_match(texts, width,
                                 describe(f.settings) + ", window " + std::to_string(first_year));
     }
@@ -517,13 +517,14 @@ TEST_F(Columns, EveryTwoDigitYearTextAtEveryLevel) {
   }
 }
 
-// Runs of printed "dd?dd?yy" dates, which the kernels read a run at a
-// time, broken by one text of another shape at every place of a block of
-// 16 in turn: the run must stop there, the text go to the general lanes or
-// the scalar reader, and the run go on after it.
+// Runs of printed "dd?dd?yy" and "d?d?yy" dates, which the kernels read a
+// run at a time, broken by one text of another shape at every place of a
+// block of 16 in turn: the run must stop there, the text go to the general
+// lanes or the scalar reader, and the run go on after it.  In 8-byte
+// records (the two-digit fields), 16-byte ones and columns.
 TEST_F(Columns, PrintedDateRunsBrokenAtEveryPlace) {
-  const char *const kBreakers[] = {"1/5/93", "12/25/9x", "12-25/93", "12/2/993", "",
-                                   "12/25/1993", "a2/25/93", "12/25\09"};
+  const char *const kBreakers[] = {"1/5/93",     "12/25/9x", "12-25/93", "12/2/993", "",
+                                   "12/25/1993", "a2/25/93", "12/25/"};
   for (const Setting &s : kSettings) {
     apply(s.settings);
     SETBASEYEAR(s.century);
@@ -531,26 +532,27 @@ TEST_F(Columns, PrintedDateRunsBrokenAtEveryPlace) {
     const char separator = s.settings.separator != nullptr && s.settings.separator[0] != '\0'
                                ? s.settings.separator[0]
                                : '/';
-    std::vector<std::string> texts;
-    for (int i = 0; i < 16 * 40; ++i) {
-      // Days 1 to 31 against months 1 to 12: real dates and days past
-      // the month's end.
-      const int day = 1 + i % 31, month = 1 + i % 12, year = (i * 7) % 100;
-      const int first = order == 'M' ? month : order == 'd' ? day : year;
-      const int second = order == 'M' ? day : month;
-      const int third = order == 'M' || order == 'd' ? year : day;
-      char text[16];
-      std::snprintf(text, sizeof text, "%02d%c%02d%c%02d", first, separator, second, separator,
-                    third);
-      texts.push_back(text);
+    for (const char *shape : {"%02d%c%02d%c%02d", "%d%c%d%c%02d"}) {
+      std::vector<std::string> texts;
+      for (int i = 0; i < 16 * 40; ++i) {
+        // Days 1 to 31 against months 1 to 12: real dates and days past
+        // the month's end.
+        const int day = 1 + i % 31, month = 1 + i % 12, year = (i * 7) % 100;
+        const int first = order == 'M' ? month : order == 'd' ? day : year;
+        const int second = order == 'M' ? day : month;
+        const int third = order == 'M' || order == 'd' ? year : day;
+        char text[16];
+        std::snprintf(text, sizeof text, shape, first, separator, second, separator, third);
+        texts.push_back(text);
+      }
+      // Block k of 16 has its breaker at place k % 16; every eighth block
+      // is left whole.
+      for (std::size_t block = 0; block < texts.size() / 16; ++block)
+        if (block % 8 != 7)
+          texts[16 * block + block % 16] = kBreakers[block % std::size(kBreakers)];
+      for (std::size_t width : {8u, 16u})
+        expect_all_levels_match(texts, width, describe(s.settings) + ", shape " + shape);
     }
-    // Block k of 16 has its breaker at place k % 16; every eighth block
-    // is left whole.
-    for (std::size_t block = 0; block < texts.size() / 16; ++block)
-      if (block % 8 != 7)
-        texts[16 * block + block % 16] =
-            kBreakers[block % (sizeof kBreakers / sizeof kBreakers[0])];
-    expect_all_levels_match(texts, 8, describe(s.settings));
   }
 }
 

@@ -150,7 +150,6 @@ struct Block {
   std::int32_t days[kBatch];
   std::uint8_t reasons[kBatch];
   std::uint32_t ends[kBatch];  // result bytes of the batch up to line i's end
-  std::uint64_t texts[kBatch];  // the number mode's results, before they are packed
 
   const char *text() const noexcept { return data.get() + begin; }
 };
@@ -290,13 +289,13 @@ class Parser {
       b.read_error = f.error;
       b.shrank = f.shrank;
     }
-    LineSplitter split(b.data.get() + b.begin, b.size);
+    LineSplitter split(b.data.get() + b.begin, b.size, kMaxLine);
     for (;;) {
       const std::size_t n = split.next(b.starts, b.lengths, kBatch);
       if (n == 0) break;
       if (trim_) trim_lines(b, n);
-      read_batch(b, n);
-      refuse_what_the_library_cannot_see(b, n, split.saw_nul());
+      bool refused = read_batch(b, n) != 0;
+      refused |= refuse_what_the_library_cannot_see(b, n, split.has_long_line(), split.saw_nul());
       // The results, then the lines that gave none: separate loops, so that
       // the common one does nothing but print.
       std::size_t k = 0;
@@ -306,22 +305,16 @@ class Parser {
         const std::int32_t *const days = b.days;
         std::uint32_t *const ends = b.ends;
         const ResultWriter &results = results_;
-        if (results.mode() != PrintMode::number ||
-            !put_short_numbers(out, days, n, ends, b.texts, k))
-          for (std::size_t i = 0; i < n; ++i) {
+        if (results.mode() == PrintMode::number) k = put_short_number_lines(days, n, out, ends);
+        if (k == kTooLong || results.mode() != PrintMode::number)
+          for (std::size_t i = k = 0; i < n; ++i) {
             k += put_result(out + k, days[i], results);
             ends[i] = static_cast<std::uint32_t>(k);
           }
       }
-      // Eight lines at a time, so that a run of dates costs no branch a line.
-      for (std::size_t i = 0; i < n; i += 8) {
-        const std::size_t group = std::min<std::size_t>(8, n - i);
-        std::uint32_t refused = 0;
-        for (std::size_t j = 0; j < group; ++j) refused |= b.days[i + j] == 0 ? 1u : 0u;
-        if (refused != 0) [[unlikely]]
-          for (std::size_t j = i; j < i + group; ++j)
-            if (b.days[j] == 0) note_refused(b, j, quiet_ ? 0 : b.out.size() + b.ends[j]);
-      }
+      if (refused) [[unlikely]]
+        for (std::size_t i = 0; i < n; ++i)
+          if (b.days[i] == 0) note_refused(b, i, quiet_ ? 0 : b.out.size() + b.ends[i]);
       b.out.commit(k);
       b.lines += static_cast<std::uint32_t>(n);
     }
@@ -357,20 +350,24 @@ class Parser {
 
   // What the library is not asked: a line longer than kMaxLine gives no
   // date, nor under --strict one with a NUL byte in it (the library would
-  // stop reading at the NUL).  saw_nul: whether the input may hold one.
-  void refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool saw_nul) const {
-    std::uint32_t overlong = 0;  // found first without a branch a line
-    for (std::size_t i = 0; i < n; ++i) overlong |= b.lengths[i] > kMaxLine ? 1u : 0u;
-    if (overlong != 0) [[unlikely]]
+  // stop reading at the NUL).  long_line: whether the batch may hold a
+  // line longer than kMaxLine; saw_nul: whether the input may hold a NUL.
+  // Returns whether it refused a line.
+  bool refuse_what_the_library_cannot_see(Block &b, std::size_t n, bool long_line,
+                                          bool saw_nul) const {
+    bool refused = false;
+    if (long_line) [[unlikely]]
       for (std::size_t i = 0; i < n; ++i)
-        if (b.lengths[i] > kMaxLine) b.days[i] = 0;
+        if (b.lengths[i] > kMaxLine) b.days[i] = 0, refused = true;
     if (strict_ && saw_nul) {
       for (std::size_t i = 0; i < n; ++i)
         if (std::memchr(b.text() + b.starts[i], '\0', b.lengths[i]) != nullptr) {
           b.days[i] = 0;
           b.reasons[i] = TEMPRIX_STRICT_MALFORMED;
+          refused = true;
         }
     }
+    return refused;
   }
 
   // Line i of the batch gave no date: its diagnostic, after out_end bytes
@@ -399,31 +396,10 @@ class Parser {
   // The day numbers of the batch's n lines (0: no real date), and with
   // --strict why each 0, in one call of the library: the line ends are
   // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
-  void read_batch(Block &b, std::size_t n) const {
-    if (strict_)
-      temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
-    else
-      temprix_tojul_column(b.text(), b.starts, n, b.days);
-  }
-
-  // The number mode's results of a batch of n lines, as put_result writes
-  // them, when every day number has at most 7 digits (dates up to 7
-  // November 28961): each result and its line end fit 8 bytes, so they are
-  // found first, all at once, and then stored 8 bytes at a time, each
-  // after the last.  Writes at most 8 * n bytes; false when a number is
-  // too long, and then nothing is written.
-  static bool put_short_numbers(char *out, const std::int32_t *days, std::size_t n,
-                                std::uint32_t *ends, std::uint64_t *texts,
-                                std::size_t &k) noexcept {
-    if (!short_number_lines(days, n, texts, ends)) return false;
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::memcpy(out + end, &texts[i], 8);
-      end += ends[i];
-      ends[i] = static_cast<std::uint32_t>(end);
-    }
-    k = end;
-    return true;
+  // Returns how many gave 0.
+  std::size_t read_batch(Block &b, std::size_t n) const {
+    if (strict_) return temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
+    return temprix_tojul_column(b.text(), b.starts, n, b.days);
   }
 
   // One line's result at p in the form --print asks for (the day number,

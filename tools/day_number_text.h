@@ -1,6 +1,6 @@
 // Day numbers as decimal text for the streaming check: one at a time, and
-// a batch of them with their line ends, eight bytes a line (with AVX2 where
-// the CPU has it).  No shared state.
+// a batch of them with their line ends, packed one after another (with
+// AVX2 where the CPU has it).  No shared state.
 #pragma once
 
 #include <bit>
@@ -58,70 +58,142 @@ inline std::uint64_t short_day_number_line(std::uint32_t n, std::uint32_t &lengt
   return (v + 0x3030303030303030ull) >> (8 * (8 - digits)) | std::uint64_t{'\n'} << (8 * digits);
 }
 
-// texts[i] and lengths[i]: short_day_number_line of days[i], i < n, unless
-// a number has more than 7 digits: then false (texts and lengths are then
-// scratch).  TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
-inline bool short_number_lines_scalar(const std::int32_t *days, std::size_t n, std::uint64_t *texts,
-                               std::uint32_t *lengths) noexcept {
+// The results of n day numbers as put_short_number_lines writes them, one
+// at a time: short_day_number_line of each (a negative number as 0),
+// stored 8 bytes each after the last, ends[i] getting the bytes up to and
+// including line i's end.  Returns the bytes kept, or kTooLong when a
+// number has more than 7 digits (out and ends are then scratch).  Stores at
+// most 8 * n bytes; n < 2^28, so that they fit ends[i] and an int32_t
+// lane.  TOJUL's results lie in [0, TEMPRIX_LAST_DAY].
+inline constexpr std::size_t kTooLong = SIZE_MAX;
+
+inline std::size_t put_short_number_lines_scalar(const std::int32_t *days, std::size_t n, char *out,
+                                                 std::uint32_t *ends) noexcept {
   std::uint32_t too_long = 0;
+  std::size_t end = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t day = days[i] < 0 ? 0u : static_cast<std::uint32_t>(days[i]);
     too_long |= day > 9999999u ? 1u : 0u;
-    texts[i] = short_day_number_line(day < 10000000u ? day : 0u, lengths[i]);
+    std::uint32_t length = 0;
+    const std::uint64_t text = short_day_number_line(day < 10000000u ? day : 0u, length);
+    std::memcpy(out + end, &text, 8);
+    end += length;
+    ends[i] = static_cast<std::uint32_t>(end);
   }
-  return too_long == 0;
+  return too_long == 0 ? end : kTooLong;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TEMPRIX_CLI_AVX2 1
-// The same four numbers at a time in AVX2 registers, for CPUs that have
-// it (chosen at run time): each step of short_day_number_line in lanes of
-// its own width, every lane's product within its lane (n < 2^24, so
-// n * 13743896 < 2^48 and n / 10000 == n * 13743896 >> 37).
-[[gnu::target("avx2")]] inline bool short_number_lines_avx2(const std::int32_t *days, std::size_t n,
-                                                     std::uint64_t *texts,
-                                                     std::uint32_t *lengths) noexcept {
-  const __m128i limit = _mm_set1_epi32(9999999), zero = _mm_setzero_si128();
-  __m128i too_long = zero;
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i day = _mm_max_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i *>(days + i)), zero);
-    const __m128i over = _mm_cmpgt_epi32(day, limit);
-    too_long = _mm_or_si128(too_long, over);
-    const __m256i wide = _mm256_cvtepu32_epi64(_mm_andnot_si128(over, day));  // [0, 9999999]
-    const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(wide, _mm256_set1_epi64x(13743896)), 37);
-    const __m256i low = _mm256_sub_epi64(wide, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000)));
-    __m256i v = _mm256_or_si256(high, _mm256_slli_epi64(low, 32));  // two lanes of [0, 9999]
-    __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(10486)), 20);
-    v = _mm256_or_si256(q, _mm256_slli_epi32(_mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(100))), 16));
-    q = _mm256_srli_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), 10);
-    v = _mm256_or_si256(q, _mm256_slli_epi16(_mm256_sub_epi16(v, _mm256_mullo_epi16(q, _mm256_set1_epi16(10))), 8));
-    // The digit counts, 1 to 7: 1 plus each power of ten the number passes.
-    const __m128i d = _mm_andnot_si128(over, day);
-    __m128i digits = _mm_set1_epi32(1);
-    for (const int power : {9, 99, 999, 9999, 99999, 999999})
-      digits = _mm_sub_epi32(digits, _mm_cmpgt_epi32(d, _mm_set1_epi32(power)));
-    const __m256i bits = _mm256_slli_epi64(_mm256_cvtepu32_epi64(digits), 3);  // 8 * digits
-    const __m256i text = _mm256_or_si256(
-        _mm256_srlv_epi64(_mm256_add_epi64(v, _mm256_set1_epi64x(0x3030303030303030ll)),
-                          _mm256_sub_epi64(_mm256_set1_epi64x(64), bits)),
-        _mm256_sllv_epi64(_mm256_set1_epi64x('\n'), bits));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(texts + i), text);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(lengths + i), _mm_add_epi32(digits, _mm_set1_epi32(1)));
+// The same eight numbers at a time in AVX2 registers, for CPUs that have
+// it (chosen at run time).  Each number n < 10^7 splits into n / 10000 and
+// n % 10000 in its 32-bit lane (the quotient by a 64-bit product of the
+// even lanes and one of the odd lanes: n * 13743896 < 2^48 and
+// n / 10000 == n * 13743896 >> 37); the two halves are interleaved into
+// 64-bit lanes, four numbers a register, for the steps of
+// short_day_number_line; the digit counts stay in 32-bit lanes.  The
+// unpacks work within 128-bit halves, so the first register holds numbers
+// 0, 1, 4, 5 and the second 2, 3, 6, 7.
+// The two digit steps of short_day_number_line on four numbers whose
+// halves are two lanes of [0, 9999]: eight digits, the first lowest.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i day_number_digits_avx2(__m256i v) noexcept {
+  __m256i q = _mm256_srli_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(10486)), 20);
+  v = _mm256_or_si256(q, _mm256_slli_epi32(_mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(100))), 16));
+  q = _mm256_srli_epi16(_mm256_mullo_epi16(v, _mm256_set1_epi16(103)), 10);
+  return _mm256_or_si256(q, _mm256_slli_epi16(_mm256_sub_epi16(v, _mm256_mullo_epi16(q, _mm256_set1_epi16(10))), 8));
+}
+
+// The texts of four numbers from their digits and 8 * their digit counts.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i day_number_lines_avx2(__m256i digits,
+                                                                                __m256i bits) noexcept {
+  return _mm256_or_si256(
+      _mm256_srlv_epi64(_mm256_add_epi64(digits, _mm256_set1_epi64x(0x3030303030303030ll)),
+                        _mm256_sub_epi64(_mm256_set1_epi64x(64), bits)),
+      _mm256_sllv_epi64(_mm256_set1_epi64x('\n'), bits));
+}
+
+[[gnu::target("avx2")]] inline std::size_t put_short_number_lines_avx2(const std::int32_t *days,
+                                                                      std::size_t n, char *out,
+                                                                      std::uint32_t *ends) noexcept {
+  const __m256i limit = _mm256_set1_epi32(9999999), zero = _mm256_setzero_si256();
+  const __m256i by_10000 = _mm256_set1_epi64x(13743896);
+  __m256i too_long = zero;
+  std::size_t i = 0, end = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i day =
+        _mm256_max_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(days + i)), zero);
+    const __m256i over = _mm256_cmpgt_epi32(day, limit);
+    too_long = _mm256_or_si256(too_long, over);
+    const __m256i d = _mm256_andnot_si256(over, day);  // [0, 9999999]
+    // n / 10000 in each 32-bit lane: the even lanes' in the low half of
+    // their 64-bit product shifted by 37, the odd lanes' in the high half
+    // of theirs shifted by 5.
+    const __m256i high = _mm256_blend_epi32(
+        _mm256_srli_epi64(_mm256_mul_epu32(d, by_10000), 37),
+        _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(d, 32), by_10000), 5), 0xAA);  // [0, 999]
+    const __m256i low = _mm256_sub_epi32(d, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000)));  // [0, 9999]
+    // The digit counts, 1 to 7: 1 plus each power of ten the number passes
+    // (a compare is -1 where it holds).
+    const __m256i passed = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_cmpgt_epi32(d, _mm256_set1_epi32(9)),
+                                          _mm256_cmpgt_epi32(d, _mm256_set1_epi32(99))),
+                         _mm256_add_epi32(_mm256_cmpgt_epi32(d, _mm256_set1_epi32(999)),
+                                          _mm256_cmpgt_epi32(d, _mm256_set1_epi32(9999)))),
+        _mm256_add_epi32(_mm256_cmpgt_epi32(d, _mm256_set1_epi32(99999)),
+                         _mm256_cmpgt_epi32(d, _mm256_set1_epi32(999999))));
+    const __m256i bits = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(1), passed), 3);
+    // Numbers 0, 1, 4, 5, then 2, 3, 6, 7; taken out of the registers
+    // rather than through memory, where a load of part of a vector just
+    // stored waits for the store.
+    const __m256i first = day_number_lines_avx2(
+        day_number_digits_avx2(_mm256_unpacklo_epi32(high, low)), _mm256_unpacklo_epi32(bits, zero));
+    const __m256i second = day_number_lines_avx2(
+        day_number_digits_avx2(_mm256_unpackhi_epi32(high, low)), _mm256_unpackhi_epi32(bits, zero));
+    const __m128i first_high = _mm256_extracti128_si256(first, 1);
+    const __m128i second_high = _mm256_extracti128_si256(second, 1);
+    // The lengths [2, 8] as bytes, and their running sums by one
+    // multiply: byte j of `through` is the sum of lengths 0 to j (at most
+    // 64, so no byte carries into the next).
+    const __m256i lengths = _mm256_sub_epi32(_mm256_set1_epi32(2), passed);
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(lengths, lengths), zero);
+    const std::uint64_t length_bytes =
+        std::uint64_t{static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)))} |
+        std::uint64_t{static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)))} << 32;
+    const std::uint64_t through = length_bytes * 0x0101010101010101ull;
+    const std::uint64_t before = through << 8;  // byte j: lengths 0 to j - 1
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + i),
+                        _mm256_add_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(through))),
+                                         _mm256_set1_epi32(static_cast<int>(end))));
+    char *const at = out + end;
+    const auto put = [at, before](int j, long long line) {
+      std::memcpy(at + (before >> (8 * j) & 0xFF), &line, 8);
+    };
+    put(0, _mm_cvtsi128_si64(_mm256_castsi256_si128(first)));
+    put(1, _mm_extract_epi64(_mm256_castsi256_si128(first), 1));
+    put(2, _mm_cvtsi128_si64(_mm256_castsi256_si128(second)));
+    put(3, _mm_extract_epi64(_mm256_castsi256_si128(second), 1));
+    put(4, _mm_cvtsi128_si64(first_high));
+    put(5, _mm_extract_epi64(first_high, 1));
+    put(6, _mm_cvtsi128_si64(second_high));
+    put(7, _mm_extract_epi64(second_high, 1));
+    end += through >> 56;
   }
-  return _mm_movemask_epi8(too_long) == 0 &&
-         short_number_lines_scalar(days + i, n - i, texts + i, lengths + i);
+  if (!_mm256_testz_si256(too_long, too_long)) return kTooLong;
+  const std::size_t rest = put_short_number_lines_scalar(days + i, n - i, out + end, ends + i);
+  if (rest == kTooLong) return kTooLong;
+  for (std::size_t j = i; j < n; ++j) ends[j] += static_cast<std::uint32_t>(end);
+  return end + rest;
 }
 #endif
 
-inline bool short_number_lines(const std::int32_t *days, std::size_t n, std::uint64_t *texts,
-                        std::uint32_t *lengths) noexcept {
+// put_short_number_lines_scalar, with AVX2 where the CPU has it.
+inline std::size_t put_short_number_lines(const std::int32_t *days, std::size_t n, char *out,
+                                          std::uint32_t *ends) noexcept {
 #if defined(TEMPRIX_CLI_AVX2)
   static const bool has_avx2 = __builtin_cpu_supports("avx2");
-  if (has_avx2) return short_number_lines_avx2(days, n, texts, lengths);
+  if (has_avx2) return put_short_number_lines_avx2(days, n, out, ends);
 #endif
-  return short_number_lines_scalar(days, n, texts, lengths);
+  return put_short_number_lines_scalar(days, n, out, ends);
 }
 
 }  // namespace temprix_cli

@@ -146,9 +146,12 @@ bool is_numpy_nan(PyObject *item) {
   return std::isnan(value);
 }
 
-// Working space of the object path, allocated once per call: the
-// references of a block, what each element is, and the column it is read
-// from.
+// Working space of the object path, allocated once per call (about 460
+// KiB): the references of a block, what each element is, and the column it
+// is read from.  16,384 elements a block measured fastest on one thread
+// (2,048 to 65,536 tried); fewer, larger blocks also mean fewer hand-offs
+// of the GIL between threads.  256 KiB holds the block's texts up to 16
+// bytes each; longer ones end the column early and a new one starts.
 struct ObjectBlock {
   static constexpr std::size_t kTexts = 16384;
   static constexpr std::size_t kBytes = 256 * 1024;

@@ -7,8 +7,8 @@ to_datetime(), format(), to_datetime64() and from_datetime64() do the same
 over numpy arrays, pandas Series, Index and Categorical, in C++ with the GIL
 released, each under one format for the whole call: its own (format=,
 year_window=), which reads and changes no shared setting, or one snapshot
-of the shared settings.  Where pandas is installed, importing temprix
-registers the Series.temprix accessor (and so imports pandas).
+of the shared settings.  Nothing here imports pandas; once pandas is
+loaded, the Series.temprix accessor is registered.
 
 Text: a str is read as latin-1 (code points 0 to 255 are the bytes the
 library reads, so a str and its .encode("latin-1") give the same result); a
@@ -95,7 +95,6 @@ def load_profile(path):
 
 from ._columns import format, from_datetime64, parse, to_datetime, to_datetime64  # noqa: E402
 
-try:  # the Series.temprix accessor, where pandas is installed
-    from . import _accessor  # noqa: F401,E402
-except ImportError:
-    pass
+from . import _accessor  # noqa: E402
+
+_accessor.install()  # the Series.temprix accessor, once pandas is loaded

@@ -1,14 +1,17 @@
-"""The ``Series.temprix`` accessor, registered when temprix is imported
-where pandas is installed: ``s.temprix.parse(format=...)`` is
+"""The ``Series.temprix`` accessor: ``s.temprix.parse(format=...)`` is
 ``temprix.parse(s, format=...)``, and so on for to_datetime, format and
-from_datetime64.  Importing it imports pandas."""
+from_datetime64.  temprix does not import pandas: the accessor is
+registered as soon as pandas is loaded, at ``import temprix`` if it already
+is, or else by a finder on ``sys.meta_path`` that registers it right after
+pandas' own import has run (and then leaves ``sys.meta_path``)."""
 
-import pandas as _pd
+import importlib.abc
+import importlib.util
+import sys
 
 from . import _columns
 
 
-@_pd.api.extensions.register_series_accessor("temprix")
 class TemprixAccessor:
     """temprix's vectorised functions on this Series.
 
@@ -46,3 +49,45 @@ class TemprixAccessor:
     def from_datetime64(self):
         """`temprix.from_datetime64` of this Series."""
         return _columns.from_datetime64(self._series)
+
+
+def _register(pandas):
+    if "temprix" not in getattr(pandas.Series, "_accessors", ()):
+        pandas.api.extensions.register_series_accessor("temprix")(TemprixAccessor)
+
+
+class _Loader(importlib.abc.Loader):
+    """pandas' own loader, then the registration."""
+
+    def __init__(self, loader):
+        self._loader = loader
+
+    def create_module(self, spec):
+        return self._loader.create_module(spec)
+
+    def exec_module(self, module):
+        self._loader.exec_module(module)
+        _register(module)
+
+
+class _Finder(importlib.abc.MetaPathFinder):
+    """Finds pandas as the other finders do, with _Loader around its loader."""
+
+    def find_spec(self, name, path, target=None):
+        if name != "pandas":
+            return None
+        sys.meta_path.remove(self)          # once: and the lookup below skips this finder
+        spec = importlib.util.find_spec(name)
+        if spec is None or spec.loader is None or not hasattr(spec.loader, "exec_module"):
+            return spec
+        spec.loader = _Loader(spec.loader)
+        return spec
+
+
+def install():
+    """Registers the accessor now if pandas is loaded, else when it is."""
+    pandas = sys.modules.get("pandas")
+    if pandas is not None and hasattr(pandas, "api"):
+        _register(pandas)
+    elif not any(isinstance(f, _Finder) for f in sys.meta_path):
+        sys.meta_path.insert(0, _Finder())

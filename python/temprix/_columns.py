@@ -347,7 +347,12 @@ def _day_array(days, function):
     mask = None
     if pandas is not None and isinstance(days, (pandas.Series, pandas.Index)):
         days = days.array
-    if (pandas is not None and isinstance(days, pandas.api.extensions.ExtensionArray)
+    if pandas is not None and isinstance(days, pandas.arrays.IntegerArray):
+        # Its values and mask as they lie (an Int32 column is then read in
+        # place); the masked values are set to 0 in a copy.
+        mask = _np.asarray(days._mask)
+        array = _np.where(mask, 0, days._data) if mask.any() else _np.asarray(days._data)
+    elif (pandas is not None and isinstance(days, pandas.api.extensions.ExtensionArray)
             and days.dtype.kind in "iuf"):
         mask = _np.asarray(days.isna())
         kind = days.dtype.kind
@@ -446,7 +451,7 @@ def format(days, format=None, *, na=_DEFAULT_NA):
                           format, None, na)
     pandas = _pandas()
     if pandas is not None and isinstance(days, pandas.Series):
-        return pandas.Series(out, index=days.index, name=days.name, copy=False)
+        return pandas.Series(out, index=days.index, name=days.name, dtype=object, copy=False)
     return out
 
 
@@ -547,6 +552,8 @@ def from_datetime64(values):
     if isinstance(values, (_datetime.date, _np.datetime64)) or values is None:
         return _from_objects(_np.array(values, dtype=object))
     array = values if isinstance(values, _np.ndarray) else _np.asarray(values)
+    if array.size == 0 and not isinstance(values, _np.ndarray):   # [] is float64 to numpy
+        return _np.zeros(array.shape, dtype=_np.int32)
     if array.dtype.kind == "M":
         return _from_ticks(array)
     if array.dtype.kind == "O":

@@ -181,3 +181,29 @@ def test_the_series_accessor():
     assert days.temprix.format("yyyy-MM-dd").tolist() == ["1993-12-25", None, None]
     stamps = pd.Series(pd.to_datetime(["1993-12-25 10:00", None]))
     assert stamps.temprix.from_datetime64().tolist() == [150186, 0]
+
+
+@pytest.mark.parametrize("empty", [[], np.array([], "U8"), pd.Series([], dtype=object),
+                                   pd.Series([], dtype="string"), pd.Index([], dtype=object),
+                                   pd.Series([], dtype="category")])
+def test_empty_inputs(empty):
+    for errors in ("zero", "coerce", "raise"):
+        assert len(temprix.parse(empty, "dd.MM.yyyy", errors=errors)) == 0
+    assert len(temprix.to_datetime(empty, errors="coerce")) == 0
+    days = temprix.parse(empty, errors="coerce")
+    assert len(temprix.format(days)) == 0 and len(temprix.to_datetime64(days)) == 0
+    assert len(temprix.from_datetime64(temprix.to_datetime64(days))) == 0
+    assert temprix.from_datetime64([]).dtype == np.int32
+
+
+@pytest.mark.parametrize("order", ["temprix first", "pandas first"])
+def test_the_accessor_is_registered_whichever_comes_first(order):
+    # In a fresh interpreter: import temprix imports no pandas, and the
+    # accessor is there once pandas is loaded, in either order.
+    import subprocess
+    import sys
+    imports = ("import temprix, sys; assert 'pandas' not in sys.modules; import pandas as pd"
+               if order == "temprix first" else "import pandas as pd, temprix")
+    code = f"{imports}; print(pd.Series(['25.12.1993']).temprix.parse('dd.MM.yyyy').tolist())"
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert out.stdout == "[150186]\n" and out.stderr == ""

@@ -324,3 +324,22 @@ def test_a_container_changed_by_another_thread(container):
         stop.set()
         mutator.join()
     assert wanted <= seen
+
+
+@pytest.mark.parametrize("pad", [253, 254, 255, 510, 65536 - 10])
+def test_long_texts_in_every_form(pad):
+    # A text whose length passes a multiple of 256 (or of 65,536) by a few
+    # bytes, eight and more of them in one call: read whole by every form.
+    text = "12/25/1993" + " " * pad
+    texts = [text] * 9 + ["12/25/93x" + "x" * pad]
+    want = [temprix.tojul(t) for t in texts]
+    assert want[:9] == [150186] * 9
+    for strict in (False, True):
+        scalar = temprix.tojul_strict if strict else temprix.tojul
+        expected = [scalar(t) for t in texts]
+        for values in (texts, tuple(texts), np.array(texts, dtype=object), np.array(texts),
+                       np.array([t.encode() for t in texts]), pd.Series(texts),
+                       pd.Series(texts, dtype="string"), pd.Series(texts, dtype="category"),
+                       pd.Index(texts)):
+            got = np.asarray(temprix.parse(values, strict=strict)).tolist()
+            assert got == expected, (type(values), strict)

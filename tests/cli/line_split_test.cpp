@@ -24,6 +24,14 @@ std::uint32_t below(std::mt19937 &random, std::uint32_t m) {
   return static_cast<std::uint32_t>(random() % m);
 }
 
+// Every level of the splitter this build has and this CPU runs.
+std::vector<temprix_cli::SplitBatch> levels() {
+  std::vector<temprix_cli::SplitBatch> found;
+  for (const auto level : {temprix_cli::SplitLevel::portable, temprix_cli::SplitLevel::avx2})
+    if (const temprix_cli::SplitBatch batch = temprix_cli::split_batch_at(level)) found.push_back(batch);
+  return found;
+}
+
 struct Line {
   std::size_t start, length;
   bool operator==(const Line &) const = default;
@@ -52,19 +60,28 @@ std::vector<Line> reference_split(std::string &text) {
 
 // Runs LineSplitter over text in batches of at most `max` lines; the
 // starts must chain (each batch's starts[count] is the next batch's first).
-std::vector<Line> split(std::string &text, std::size_t max, bool &saw_nul) {
+// long_line: whether a batch had a line longer than `limit`, as the
+// splitter says.
+std::vector<Line> split(std::string &text, std::size_t max, bool &saw_nul,
+                        temprix_cli::SplitBatch level, std::size_t limit = SIZE_MAX,
+                        bool *long_line = nullptr) {
   std::vector<Line> lines;
   std::vector<std::int32_t> starts(max + 1);
   std::vector<std::uint32_t> lengths(max);
-  LineSplitter splitter(text.data(), text.size());
+  LineSplitter splitter(text.data(), text.size(), limit, level);
   std::size_t expected_start = 0;
   for (;;) {
     const std::size_t n = splitter.next(starts.data(), lengths.data(), max);
     EXPECT_LE(n, max);
     if (n == 0) break;
     EXPECT_EQ(static_cast<std::size_t>(starts[0]), expected_start);
-    for (std::size_t i = 0; i < n; ++i)
+    bool longer = false;
+    for (std::size_t i = 0; i < n; ++i) {
       lines.push_back({static_cast<std::size_t>(starts[i]), lengths[i]});
+      longer |= lengths[i] > limit;
+    }
+    EXPECT_EQ(splitter.has_long_line(), longer);
+    if (long_line != nullptr) *long_line |= longer;
     expected_start = static_cast<std::size_t>(starts[n]);
   }
   EXPECT_EQ(expected_start, lines.empty() ? 0 : text.size());
@@ -87,13 +104,21 @@ TEST(LineSplitter, MatchesAByteAtATimeSplit) {
     const bool had_nul = text.find('\0') != std::string::npos;
     std::string expected_text = text;
     const std::vector<Line> expected = reference_split(expected_text);
-    bool saw_nul = false;
-    const std::vector<Line> got = split(text, max, saw_nul);
-    ASSERT_EQ(got, expected) << "round " << round << ", size " << size << ", max " << max;
-    ASSERT_EQ(text, expected_text) << "round " << round;
-    ASSERT_EQ(saw_nul, had_nul)
-        << "round " << round;
+    // Lines longer than a limit among them, near the lengths they have.
+    const std::size_t limit = round % 3 == 0 ? SIZE_MAX : below(random, 40);
+    bool expected_long = false;
+    for (const Line &line : expected) expected_long |= line.length > limit;
+    for (const temprix_cli::SplitBatch level : levels()) {
+      std::string copy = text;
+      bool saw_nul = false, long_line = false;
+      const std::vector<Line> got = split(copy, max, saw_nul, level, limit, &long_line);
+      ASSERT_EQ(got, expected) << "round " << round << ", size " << size << ", max " << max;
+      ASSERT_EQ(copy, expected_text) << "round " << round;
+      ASSERT_EQ(saw_nul, had_nul) << "round " << round;
+      ASSERT_EQ(long_line, expected_long) << "round " << round;
+    }
   }
+  ASSERT_FALSE(levels().empty());
 }
 
 // A CR at the last byte of a window, its LF at the first of the next, in
@@ -106,11 +131,14 @@ TEST(LineSplitter, LineEndsAcrossWindowsAndBatches) {
     text += std::string("a\0\nb\r", 5);
     std::string expected_text = text;
     const std::vector<Line> expected = reference_split(expected_text);
-    bool saw_nul = false;
-    ASSERT_EQ(split(text, max, saw_nul), expected) << "max " << max;
-    EXPECT_EQ(text, expected_text);
-    EXPECT_TRUE(saw_nul);
     EXPECT_EQ(expected.back().length, 1u);  // "b", its CR dropped
+    for (const temprix_cli::SplitBatch level : levels()) {
+      std::string copy = text;
+      bool saw_nul = false;
+      ASSERT_EQ(split(copy, max, saw_nul, level), expected) << "max " << max;
+      EXPECT_EQ(copy, expected_text);
+      EXPECT_TRUE(saw_nul);
+    }
   }
 }
 
@@ -133,7 +161,8 @@ TEST(DayNumberText, EveryDayNumberAsToChars) {
 }
 
 // The batch printers (the AVX2 one where the CPU has it) against the
-// one-at-a-time one, negatives read as 0, and false for 8 digits.
+// one-at-a-time one, negatives read as 0, and kTooLong for 8 digits; the
+// sizes cover every remainder of the four-at-a-time loop.
 TEST(DayNumberText, BatchesAsOneAtATime) {
   std::mt19937 random(25);
   for (int round = 0; round < 2000; ++round) {
@@ -150,22 +179,26 @@ TEST(DayNumberText, BatchesAsOneAtATime) {
     if (wide)
       days[below(random, static_cast<std::uint32_t>(n))] =
           10000000 + static_cast<std::int32_t>(below(random, 1390165));
-    std::vector<std::uint64_t> texts(n), texts_scalar(n);
-    std::vector<std::uint32_t> lengths(n), lengths_scalar(n);
-    const bool ok = temprix_cli::short_number_lines(days.data(), n, texts.data(), lengths.data());
-    const bool ok_scalar = temprix_cli::short_number_lines_scalar(days.data(), n, texts_scalar.data(),
-                                                                  lengths_scalar.data());
-    ASSERT_EQ(ok, !wide);
-    ASSERT_EQ(ok_scalar, !wide);
-    if (wide) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::uint32_t length = 0;
-      const std::uint64_t text =
-          temprix_cli::short_day_number_line(days[i] < 0 ? 0u : static_cast<std::uint32_t>(days[i]), length);
-      ASSERT_EQ(texts[i], text) << days[i];
-      ASSERT_EQ(lengths[i], length) << days[i];
-      ASSERT_EQ(texts_scalar[i], text) << days[i];
-      ASSERT_EQ(lengths_scalar[i], length) << days[i];
+    std::string want;
+    std::vector<std::uint32_t> want_ends;
+    for (const std::int32_t d : days) {
+      char text[16];
+      want.append(text, temprix_cli::put_day_number(text, d < 0 ? 0u : static_cast<std::uint32_t>(d)));
+      want += '\n';
+      want_ends.push_back(static_cast<std::uint32_t>(want.size()));
+    }
+    using Printer = std::size_t (*)(const std::int32_t *, std::size_t, char *, std::uint32_t *) noexcept;
+    for (const Printer print : {temprix_cli::put_short_number_lines,
+                                temprix_cli::put_short_number_lines_scalar}) {
+      std::string out(8 * n, '?');
+      std::vector<std::uint32_t> ends(n);
+      const std::size_t k = print(days.data(), n, out.data(), ends.data());
+      if (wide) {
+        ASSERT_EQ(k, temprix_cli::kTooLong);
+        continue;
+      }
+      ASSERT_EQ(out.substr(0, k), want) << "round " << round;
+      ASSERT_EQ(ends, want_ends) << "round " << round;
     }
   }
 }

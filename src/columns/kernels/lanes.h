@@ -507,6 +507,127 @@ struct Lanes {
     tally.left += static_cast<std::size_t>(N - __builtin_popcount(decided));
   }
 
+  // Blocks of 16-byte records from p on, `blocks` of them, while every
+  // lane of a block has a shape two_digit_fields or any_field_widths takes
+  // and a year field below 100 (printed and typed dates with two-digit
+  // years, real or not); returns how many blocks it took.  A loop that
+  // calls nothing (flatten), as run_of_eights_in, for the same reason.
+  // Those lanes get what decide gives them: the same fields, and
+  // finish_short in place of finish for such years.
+  template <FieldOrder Order>
+  [[gnu::flatten]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
+                                                         const LaneSettings s, std::int32_t *out,
+                                                         std::uint8_t *reasons,
+                                                         KernelTally &tally) {
+    KernelTally run{0, 0};
+    const M every = Ops::eq(Ops::zero(), Ops::zero());
+    std::size_t b = 0;
+    for (; b < blocks; ++b) {
+      const char *block_start = p + b * 16 * N;
+      V words[3];
+      Ops::load_words([&](int k) { return block_start + 16 * k; }, words);
+      V f0, f1, f2;
+      M shape;
+      if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
+        any_field_widths(words, every, s, f0, f1, f2, shape);
+      V month, day, year;
+      if constexpr (Order == FieldOrder::month_day_year) {
+        month = f0, day = f1, year = f2;
+      } else if constexpr (Order == FieldOrder::day_month_year) {
+        day = f0, month = f1, year = f2;
+      } else {
+        year = f0, month = f1, day = f2;
+      }
+      if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
+        break;
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      finish_short(month, day, year, shape, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+                   run);
+    }
+    tally.zeros += run.zeros;
+    return b;
+  }
+  static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
+                                     std::int32_t *out, std::uint8_t *reasons,
+                                     KernelTally &tally) {
+    if (s.order == FieldOrder::month_day_year)
+      return run_of_sixteens_in<FieldOrder::month_day_year>(p, blocks, s, out, reasons, tally);
+    if (s.order == FieldOrder::day_month_year)
+      return run_of_sixteens_in<FieldOrder::day_month_year>(p, blocks, s, out, reasons, tally);
+    return run_of_sixteens_in<FieldOrder::year_month_day>(p, blocks, s, out, reasons, tally);
+  }
+
+  // The texts of a column from offsets on, `blocks` blocks of them, while
+  // every lane of a block may load (as in column: low <= start <= end <=
+  // high, start <= high - 16) and has a shape two_digit_fields or
+  // any_field_widths takes with a year field below 100; returns how many
+  // blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
+  template <FieldOrder Order>
+  [[gnu::flatten]] static std::size_t run_of_texts_in(const char *data,
+                                                      const std::int32_t *offsets,
+                                                      std::size_t blocks, std::int32_t low,
+                                                      std::int32_t high, const LaneSettings s,
+                                                      std::int32_t *out, std::uint8_t *reasons,
+                                                      KernelTally &tally) {
+    KernelTally run{0, 0};
+    const M every = Ops::eq(Ops::zero(), Ops::zero());
+    const V before_low = Ops::set1(low - 1);
+    const V top = Ops::set1(high);
+    const V last_start = Ops::set1(high - kLaneBytes);
+    const V sixteen = Ops::set1(kLaneBytes);
+    std::size_t b = 0;
+    for (; b < blocks; ++b) {
+      const std::int32_t *at_offsets = offsets + b * static_cast<std::size_t>(N);
+      const V start = Ops::load(at_offsets);
+      const V end = Ops::load(at_offsets + 1);
+      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
+      safe = Ops::mand(
+          safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
+      if (Ops::bits(safe) != kAllLanes) break;
+      V words[3];
+      Ops::load_words([&](int k) { return data + at_offsets[k]; }, words);
+      // Bytes at or past the text's length read as NULs; the length is in
+      // [0, 2^31) here (start <= end), clamped to 16 as in block.
+      const V length = Ops::sub(end, start);
+      const V spread =
+          Ops::spread_low_byte(Ops::select(Ops::gt(length, sixteen), sixteen, length));
+      for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+      V f0, f1, f2;
+      M shape;
+      if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
+        any_field_widths(words, every, s, f0, f1, f2, shape);
+      V month, day, year;
+      if constexpr (Order == FieldOrder::month_day_year) {
+        month = f0, day = f1, year = f2;
+      } else if constexpr (Order == FieldOrder::day_month_year) {
+        day = f0, month = f1, year = f2;
+      } else {
+        year = f0, month = f1, day = f2;
+      }
+      if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
+        break;
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      finish_short(month, day, year, shape, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+                   run);
+    }
+    tally.zeros += run.zeros;
+    return b;
+  }
+  static std::size_t run_of_texts(const char *data, const std::int32_t *offsets,
+                                  std::size_t blocks, std::int32_t low, std::int32_t high,
+                                  const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
+                                  KernelTally &tally) {
+    using enum FieldOrder;
+    if (s.order == month_day_year)
+      return run_of_texts_in<month_day_year>(data, offsets, blocks, low, high, s, out, reasons,
+                                             tally);
+    if (s.order == day_month_year)
+      return run_of_texts_in<day_month_year>(data, offsets, blocks, low, high, s, out, reasons,
+                                             tally);
+    return run_of_texts_in<year_month_day>(data, offsets, blocks, low, high, s, out, reasons,
+                                           tally);
+  }
+
   // Records of Width bytes, or of `width` bytes for Width 0: the common
   // widths get their lane offsets and length masks as constants.
   template <std::size_t Width>
@@ -549,6 +670,14 @@ struct Lanes {
         decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out + i,
                reasons != nullptr ? reasons + i : nullptr, tally);
       } else {
+        if constexpr (Width == 16) {
+          // Every lane's 16 bytes are its own record.  Runs of blocks that
+          // run_of_sixteens takes, then the block that ends a run as below.
+          i += N * run_of_sixteens(data + i * width, (count - i) / N, s, out + i, lane_reasons,
+                                   tally);
+          if (i + N > count) break;
+          lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+        }
         // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
         const std::size_t left = total - i * width;
         const std::int32_t limit =
@@ -575,6 +704,8 @@ struct Lanes {
         return fixed_width<8>(data, width, count, readable, s, out, reasons);  // "12/25/93"
       case 10:
         return fixed_width<10>(data, width, count, readable, s, out, reasons);  // "12/25/1993"
+      case 16:
+        return fixed_width<16>(data, width, count, readable, s, out, reasons);  // padded records
       default:
         return fixed_width<0>(data, width, count, readable, s, out, reasons);
     }
@@ -610,6 +741,11 @@ struct Lanes {
     std::size_t i = 0;
     const V eights = Ops::mul_small(Ops::load(kLaneIndex), 8);  // 0, 8, 16, ...
     for (; i + N <= count; i += N) {
+      // Runs of blocks that run_of_texts takes, then the block that ends
+      // a run as below.
+      i += N * run_of_texts(data, offsets + i, (count - i) / N, low, high, s, out + i,
+                            reasons != nullptr ? reasons + i : nullptr, tally);
+      if (i + N > count) break;
       const V start = Ops::load(offsets + i);
       const V end = Ops::load(offsets + i + 1);
       std::uint8_t *lane_reasons = reasons != nullptr ? reasons + i : nullptr;

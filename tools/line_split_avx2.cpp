@@ -1,0 +1,72 @@
+// The line splitter with AVX2, BMI and POPCNT (this file is built with
+// them; line_split.cpp runs it only where the CPU has them): a window in
+// two 32-byte registers, the line starts by TZCNT and BLSR, the lengths
+// eight at a time.  No shared state.
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "line_split_batch.h"
+
+namespace temprix_cli {
+namespace {
+
+struct Avx2 {
+  // The two halves are both read before either is written; p[64] is read
+  // and never written.
+  static WindowBits mark(char *p) noexcept {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+    auto *const at = reinterpret_cast<__m256i *>(p);
+    const __m256i low = _mm256_loadu_si256(at), high = _mm256_loadu_si256(at + 1);
+    const __m256i lf_low = _mm256_cmpeq_epi8(low, lf), lf_high = _mm256_cmpeq_epi8(high, lf);
+    const auto bits = [](__m256i m) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))};
+    };
+    WindowBits w;
+    w.lf = bits(lf_low) | bits(lf_high) << 32;
+    const std::uint64_t crs = bits(_mm256_cmpeq_epi8(low, cr)) | bits(_mm256_cmpeq_epi8(high, cr)) << 32;
+    w.nul = bits(_mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256()));
+    _mm256_storeu_si256(at, _mm256_andnot_si256(lf_low, low));
+    _mm256_storeu_si256(at + 1, _mm256_andnot_si256(lf_high, high));
+    w.cr_before_lf = clear_crs_before_lfs(p, w.lf, crs);
+    return w;
+  }
+
+  static void put_starts(std::int32_t *starts, std::int32_t base, std::uint64_t lf,
+                         unsigned lines) noexcept {
+    put_starts_unrolled(starts, base, lf, lines);
+  }
+
+  // Lengths below 2^31 (a block fits int32_t), so a signed compare holds.
+  static bool steps(const std::int32_t *starts, std::uint32_t *lengths, std::size_t n,
+                    std::size_t limit) noexcept {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i most =
+        _mm256_set1_epi32(static_cast<std::int32_t>(limit < INT32_MAX ? limit : INT32_MAX));
+    __m256i any = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(starts + i));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(starts + i + 1));
+      const __m256i length = _mm256_sub_epi32(_mm256_sub_epi32(next, here), one);
+      any = _mm256_or_si256(any, _mm256_cmpgt_epi32(length, most));
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(lengths + i), length);
+    }
+    bool over = _mm256_movemask_epi8(any) != 0;
+    for (; i < n; ++i) {
+      lengths[i] = static_cast<std::uint32_t>(starts[i + 1] - starts[i] - 1);
+      over |= lengths[i] > limit;
+    }
+    return over;
+  }
+};
+
+}  // namespace
+
+std::size_t split_batch_avx2(SplitState &state, std::int32_t *starts, std::uint32_t *lengths,
+                             std::size_t max) noexcept {
+  return split_batch<Avx2>(state, starts, lengths, max);
+}
+
+}  // namespace temprix_cli

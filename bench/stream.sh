@@ -21,6 +21,7 @@
 #
 # Usage: bench/stream.sh [BUILD_DIR]     (default build/bench, Release)
 #        TEMPRIX_BENCH_LINES=N bench/stream.sh   for another file size
+#        TEMPRIX_BENCH_TYPE=RelWithDebInfo       for another build type
 #        TEMPRIX_BENCH_BIG_MB=2000 bench/stream.sh   and a 2 GB file
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +30,7 @@ build=${1:-build/bench}
 lines=${TEMPRIX_BENCH_LINES:-10000000}
 date_lines=$(( lines < 1000000 ? lines : 1000000 ))
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${TEMPRIX_BENCH_TYPE:-Release}" -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target temprix_cli >/dev/null
 tool=$build/tools/temprix
 

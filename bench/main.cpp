@@ -14,6 +14,7 @@
 #include "allocations.h"
 #include "columns.h"
 #include "comparisons.h"
+#include "floors.h"
 #include "inputs.h"
 #include "ratio_report.h"
 
@@ -40,9 +41,11 @@ int main(int argc, char **argv) {
 
   auto pairs = temprix_bench::register_comparisons(in);
   for (auto &pair : temprix_bench::register_column_comparisons(in)) pairs.push_back(pair);
+  temprix_bench::register_floors(in);
   temprix_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios(pairs);
+  temprix_bench::print_goal_rows(reporter);
   benchmark::Shutdown();
   return no_allocation && agree && columns_agree ? 0 : 1;
 }

@@ -20,12 +20,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Prints the ratio lines; pairs with a side that did not run (filtered
   // out) are skipped.
   void print_ratios(const std::vector<Pair> &pairs) const;
-
- private:
   // CPU time per call of a benchmark: the median of its repetitions; 0 if
   // it did not run.
   double time_of(const std::string &name) const;
 
+ private:
   // By benchmark name: the CPU time per call of each repetition, and the
   // median aggregate when Google Benchmark reports one.
   std::map<std::string, std::vector<double>> times_;

@@ -12,7 +12,8 @@
 # $TEMPRIX_BENCH_BUILD-<type>, build/bench-<type> unless set; the build
 # types are $TEMPRIX_BENCH_TYPES, "RelWithDebInfo Release" unless set.
 #
-#   scripts/bench.sh                              # docs/performance.md's tables
+#   scripts/bench.sh                              # both build types (the page:
+#                                                 # scripts/performance-page.sh)
 #   scripts/bench.sh --benchmark_filter=TOJUL     # one group
 #   TEMPRIX_BENCH_TYPES=Release scripts/bench.sh  # one build type
 set -euo pipefail

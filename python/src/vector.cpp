@@ -146,7 +146,7 @@ bool is_numpy_nan(PyObject *item) {
   return std::isnan(value);
 }
 
-// Working space of the object path, allocated once per call (about 400
+// Working space of the object path, allocated once per call (about 460
 // KiB): the references of a block, what each element is, and the column it
 // is read from.  16,384 elements a block measured fastest on one thread
 // (2,048 to 65,536 tried); fewer, larger blocks also mean fewer hand-offs

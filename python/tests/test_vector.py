@@ -248,11 +248,12 @@ def flipping_settings(pattern_separators):
 FLIPPED = [("MM/dd/yy", "/"), ("dd.MM.yyyy", ".")]
 # Under the two settings, "01.02.1993" is 2 January or 1 February, and
 # 150186 prints as "12/25/93" or "25.12.1993".  Each call spans several
-# blocks of its path: 5,000 texts or day numbers.
+# blocks of its path: 3,276 U records of 10 characters, 16,384 objects and
+# 1,024 day numbers a block.
 CALLS = {
-    "parse U array": lambda: temprix.parse(np.array(["01.02.1993"] * 5000)),
-    "parse object array": lambda: temprix.parse(np.array(["01.02.1993"] * 5000, dtype=object)),
-    "parse list, strict": lambda: temprix.parse(["01/02/93"] * 2500 + ["01.02.1993"] * 2500,
+    "parse U array": lambda: temprix.parse(np.array(["01.02.1993"] * 20_000)),
+    "parse object array": lambda: temprix.parse(np.array(["01.02.1993"] * 40_000, dtype=object)),
+    "parse list, strict": lambda: temprix.parse(["01/02/93"] * 20_000 + ["01.02.1993"] * 20_000,
                                                 strict=True),
     "format": lambda: temprix.format(np.full(5000, 150186, dtype=np.int32)),
 }

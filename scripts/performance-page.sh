@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Regenerates docs/performance.md from the benchmarks' own output, in one
+# run, in the default build type (RelWithDebInfo, -O2, what users and
+# Debian's flags build): temprix_bench (the peers, the column paths and
+# their memory floors, the goal rows), the same goal rows again at AVX2
+# where the processor has AVX-512, temprix_bench_c, temprix_bench_profile,
+# bench/stream.sh (the tool), python/bench.py and, when npm is reachable, DuckDB
+# (bench/duckdb.sh).  The page is written by scripts/performance_page.py;
+# other pages quote it (tests/docs/performance_quotes_test.py checks that).
+#
+#   taskset -c 3 scripts/performance-page.sh            # the page
+#   scripts/performance-page.sh --smoke OUT.md          # tiny run, page to OUT.md (CI)
+#
+# The smoke run (scripts/check.d/70-bench.sh) times nothing that matters:
+# it keeps every program and the page's generator running, and leaves out
+# Python (scripts/check.d/50-python.sh runs its benchmark) and DuckDB
+# (scripts/check.d/75-duckdb.sh).
+# The outputs are kept in $build/page/.  Pin it to one core (taskset): the
+# figures are one thread's, and a shared machine moves them less so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+smoke=0 page=docs/performance.md
+if [ "${1:-}" = --smoke ]; then smoke=1 page=${2:?--smoke needs the page to write}; fi
+build=${TEMPRIX_BENCH_BUILD:-build/bench-page}
+out=$build/page
+jobs=${TEMPRIX_BENCH_JOBS:-4}
+mkdir -p "$out"
+rm -f "$out"/*.txt "$out"/*.json
+
+python=ON
+[ "$smoke" = 0 ] || python=OFF
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRIX_BUILD_TESTS=OFF \
+  -DTEMPRIX_BUILD_BENCH=ON -DTEMPRIX_BUILD_PYTHON=$python >/dev/null
+targets=(temprix_bench temprix_bench_c temprix_bench_profile temprix_cli)
+[ "$smoke" = 1 ] || targets+=(temprix_python temprix_python_files)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
+
+if [ "$smoke" = 1 ]; then
+  args=(--benchmark_min_time=0.001)
+  c_passes=1 lines=100000
+else
+  args=(--benchmark_min_time=0.3 --benchmark_repetitions=7 --benchmark_report_aggregates_only=true)
+  c_passes=7 lines=10000000 values=1000000
+fi
+status=0
+"$build/bench/temprix_bench" "${args[@]}" --benchmark_out="$out/bench.json" \
+  --benchmark_out_format=json >"$out/bench.txt" || status=$?
+if grep -qw avx512bw /proc/cpuinfo; then
+  TEMPRIX_SIMD=avx2 "$build/bench/temprix_bench" "${args[@]}" \
+    --benchmark_filter='^(goal:|floor:|todate_column$|TOJUL loop/short$)' >"$out/bench-avx2.txt" ||
+    status=$?
+fi
+"$build/bench/temprix_bench_c" "$c_passes" >"$out/bench_c.txt" || status=$?
+"$build/bench/temprix_bench_profile" "${args[@]}" --benchmark_color=false >"$out/profile.txt" ||
+  status=$?
+TEMPRIX_BENCH_TYPE=RelWithDebInfo TEMPRIX_BENCH_LINES=$lines bench/stream.sh "$build" \
+  >"$out/stream.txt" || status=$?
+if [ "$smoke" = 0 ]; then
+  PYTHONPATH=$build/python /usr/bin/python3 python/bench.py --size "$values" >"$out/python.txt" ||
+    status=$?
+  bench/duckdb.sh "$build/duckdb" >"$out/duckdb.txt" || status=$?
+fi
+[ "$status" = 0 ] || { echo "performance-page.sh: a benchmark failed (outputs in $out)" >&2; exit 1; }
+
+command="scripts/performance-page.sh"
+if [ "$smoke" = 0 ]; then
+  command="taskset -c $(taskset -pc $$ | sed 's/.*: //') $command"
+fi
+/usr/bin/python3 scripts/performance_page.py --command "$command" --compiler \
+  "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")" "$out" >"$page"
+echo "wrote $page from $out"

@@ -113,6 +113,31 @@ void tojul_column(benchmark::State &state, const TextColumns *c) {
   }
 }
 
+// The same two through the _with forms, under the shared settings taken as
+// a value: the per-call format costs nothing a column.
+void tojul_fixed_with(benchmark::State &state, const TextColumns *c) {
+  std::vector<std::int32_t> out(kInputCount);
+  temprix_format format;
+  temprix_format_current(&format);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(temprix_tojul_fixed_with(&format, c->records.data(), c->width,
+                                                      kInputCount, out.data()));
+    benchmark::ClobberMemory();
+  }
+}
+
+void tojul_column_with(benchmark::State &state, const TextColumns *c) {
+  std::vector<std::int32_t> out(kInputCount);
+  temprix_format format;
+  temprix_format_current(&format);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(temprix_tojul_column_with(&format, c->data.data(),
+                                                       c->offsets.data(), kInputCount,
+                                                       out.data()));
+    benchmark::ClobberMemory();
+  }
+}
+
 void tojulian_loop(benchmark::State &state, const PartColumns *p) {
   std::vector<std::int32_t> out(kInputCount);
   for (auto _ : state) {
@@ -175,6 +200,18 @@ void todate_column(benchmark::State &state, const std::vector<std::int32_t> *day
   }
 }
 
+void todate_column_with(benchmark::State &state, const std::vector<std::int32_t> *days) {
+  std::vector<char> data(kInputCount * (TEMPRIX_DATE_TEXT_MAX - 1));
+  std::vector<std::int32_t> offsets(kInputCount + 1);
+  temprix_format format;
+  temprix_format_current(&format);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(temprix_todate_column_with(&format, days->data(), kInputCount,
+                                                        data.data(), offsets.data()));
+    benchmark::ClobberMemory();
+  }
+}
+
 bool report(const std::string &what, std::size_t differences) {
   std::printf("  %-44s %s (%zu inputs)\n", what.c_str(),
               differences == 0 ? "agree" : "DIFFER", kInputCount);
@@ -195,8 +232,14 @@ std::vector<Pair> register_column_comparisons(const Inputs &in) {
     benchmark::RegisterBenchmark(loop.c_str(), tojul_loop, &c.sets[s]);
     benchmark::RegisterBenchmark(fixed.c_str(), tojul_fixed, &c.sets[s]);
     benchmark::RegisterBenchmark(column.c_str(), tojul_column, &c.sets[s]);
+    const std::string fixed_with = std::string("tojul_fixed_with") + set.suffix;
+    const std::string column_with = std::string("tojul_column_with") + set.suffix;
+    benchmark::RegisterBenchmark(fixed_with.c_str(), tojul_fixed_with, &c.sets[s]);
+    benchmark::RegisterBenchmark(column_with.c_str(), tojul_column_with, &c.sets[s]);
     pairs.push_back({fixed, loop, set.goal, set.goal_text, n, set.goal_ns});
     pairs.push_back({column, loop, set.goal, set.goal_text, n, set.goal_ns});
+    pairs.push_back({fixed_with, loop, set.goal, set.goal_text, n, set.goal_ns});
+    pairs.push_back({column_with, loop, set.goal, set.goal_text, n, set.goal_ns});
   }
   benchmark::RegisterBenchmark("_TOJULIAN loop", tojulian_loop, &c.parts);
   benchmark::RegisterBenchmark("tojulian_array", tojulian_array, &c.parts);
@@ -206,7 +249,9 @@ std::vector<Pair> register_column_comparisons(const Inputs &in) {
   pairs.push_back({"fromjulian_array", "_FROMJULIAN loop", 1.0 / 4, "1/4", n, 0});
   benchmark::RegisterBenchmark("TODATE loop", todate_loop, c.days);
   benchmark::RegisterBenchmark("todate_column", todate_column, c.days);
+  benchmark::RegisterBenchmark("todate_column_with", todate_column_with, c.days);
   pairs.push_back({"todate_column", "TODATE loop", 1.0 / 3, "1/3", n, 0});
+  pairs.push_back({"todate_column_with", "TODATE loop", 1.0 / 3, "1/3", n, 0});
   return pairs;
 }
 
@@ -232,6 +277,13 @@ bool check_column_agreement(const Inputs &in) {
             temprix_tojul_fixed(set.records.data(), set.width, kInputCount, out.data()));
     compare("tojul_column",
             temprix_tojul_column(set.data.data(), set.offsets.data(), kInputCount, out.data()));
+    temprix_format format;
+    temprix_format_current(&format);
+    compare("tojul_fixed_with", temprix_tojul_fixed_with(&format, set.records.data(), set.width,
+                                                         kInputCount, out.data()));
+    compare("tojul_column_with", temprix_tojul_column_with(&format, set.data.data(),
+                                                           set.offsets.data(), kInputCount,
+                                                           out.data()));
   }
 
   std::size_t differ = 0;

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "fuzz_check.h"
 #include "support/column_layouts.h"
 #include "temprix.h"

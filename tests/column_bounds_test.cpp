@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "support/column_layouts.h"
 #include "temprix.h"
 

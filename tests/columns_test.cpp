@@ -4,7 +4,7 @@
 // machine runs, on the shared TOJUL table, on random mixes of dates, near
 // misses and garbage, and on exhaustive sweeps of the calendar.  Also the
 // bounds rules of the column layout and the strict reasons.
-#include "datetext/columns.h"
+#include "columns/columns.h"
 
 #include <gtest/gtest.h>
 
@@ -628,14 +628,10 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     // Past the last 16-byte load only the scalar reader may look, so the
     // check stops short of the end.
     std::vector<std::int32_t> out(many.size(), -7);
-    const columns::LaneSettings settings{'M', 1900, 0, 0, 0};
-    columns::Kernels k{};
-#if defined(__x86_64__)  // where the build has kernels (src/CMakeLists.txt)
-    if (level == Level::sse41) k = columns::sse41_kernels();
-    if (level == Level::avx2) k = columns::avx2_kernels();
-    if (level == Level::avx512) k = columns::avx512_kernels();
-#endif
-    ASSERT_NE(k.fixed, nullptr);
+    const columns::LaneSettings settings{temprix::FieldOrder::month_day_year, 1900, 0, 0, 0};
+    const columns::Kernels *kernels = columns::active_kernels();
+    ASSERT_NE(kernels, nullptr);
+    const columns::Kernels &k = *kernels;
     k.fixed(l.fixed.get(), l.width, many.size(), many.size() * l.width, settings, out.data(),
             nullptr);
     for (std::size_t i = 0; i + 16 < many.size(); ++i)
@@ -645,7 +641,7 @@ TEST_F(Columns, KernelsDecideTheCommonShapes) {
     apply({"yyyy-MM-dd", "-"});
     const std::vector<std::string> iso(64, "1993-12-25");
     const ColumnLayouts li(iso, 10);
-    const columns::LaneSettings year_first{'y', 1900, 0, 0, 0};
+    const columns::LaneSettings year_first{temprix::FieldOrder::year_month_day, 1900, 0, 0, 0};
     k.fixed(li.fixed.get(), li.width, iso.size(), iso.size() * li.width, year_first, out.data(),
             nullptr);
     for (std::size_t i = 0; i + 16 < iso.size(); ++i)

@@ -140,9 +140,16 @@ temprix::ScannedDate reference_scan(const char *text, char order) {
 }
 
 bool same_scan(const char *text) {
-  for (char order : {'M', 'd', 'y'}) {
+  // Each order letter with the field order a format built from it holds.
+  constexpr struct {
+    char letter;
+    temprix::FieldOrder order;
+  } kOrders[] = {{'M', temprix::FieldOrder::month_day_year},
+                 {'d', temprix::FieldOrder::day_month_year},
+                 {'y', temprix::FieldOrder::year_month_day}};
+  for (const auto &[letter, order] : kOrders) {
     const temprix::ScannedDate a = temprix::scan_date(text, order);
-    const temprix::ScannedDate b = reference_scan(text, order);
+    const temprix::ScannedDate b = reference_scan(text, letter);
     if (!(a.parts == b.parts) || a.fields_reached != b.fields_reached) return false;
     // TOJUL takes the whole-shape reading on its own first: where it
     // accepts the text, it must give the three fields of the reference.
@@ -211,7 +218,9 @@ TEST(FastPaths, WholeShapeReadingTakesItsShapesAndNoOthers) {
   };
   for (const auto &row : rows) {
     temprix::Parts parts;
-    EXPECT_EQ(temprix::scan_known_shape(row.text, 'M', parts), row.taken) << row.text;
+    EXPECT_EQ(temprix::scan_known_shape(row.text, temprix::FieldOrder::month_day_year, parts),
+              row.taken)
+        << row.text;
   }
 }
 

@@ -12,37 +12,42 @@ namespace {
 
 using temprix_test::apply;
 
+// The pattern's first character names the order: 'M', 'd', any other.
+constexpr temprix::FieldOrder kMdy = temprix::FieldOrder::month_day_year;
+constexpr temprix::FieldOrder kDmy = temprix::FieldOrder::day_month_year;
+constexpr temprix::FieldOrder kYmd = temprix::FieldOrder::year_month_day;
+
 struct FormatCase {
   const char *pattern;    // NULL: key absent
   const char *separator;  // NULL: key absent
-  char order;
+  temprix::FieldOrder order;  // what the pattern's first character names
   const char *output_format;
   int16_t year_digits;
 };
 
 constexpr FormatCase kFormats[] = {
-    {nullptr, nullptr, 'M', "%02d/%02d/%02d", 2},
-    {"M/d/yy", "/", 'M', "%d/%d/%02d", 2},
-    {"MM/dd/yyyy", "/", 'M', "%02d/%02d/%4d", 4},
-    {"dd.MM.yyyy", ".", 'd', "%02d.%02d.%4d", 4},
-    {"yy-MM-dd", "-", 'y', "%02d-%02d-%02d", 2},
-    {"MMM/dd/yy", "/", 'M', "%4d/%02d/%02d", 4},
-    {"dd.MM.yy", "/", 'd', "%4d", 4},
-    {"M/d/yy", "", 'M', "%4d", 4},
-    {"", "/", '\0', "", 2},
-    {"yyyy-MM-dd", "-", 'y', "%4d-%02d-%02d", 4},
-    {"MM/dd/yy/", "/", 'M', "%02d/%02d/%02d/", 2},
-    {"/MM/dd/yy", "/", '/', "%4d/%02d/%02d/%02d", 4},
-    {"MM-dd-yy", "-/", 'M', "%02d-%02d-%02d", 2},
-    {"mm/dd/yy", "/", 'm', "%02d/%02d/%02d", 2},
-    {"MM/dd/yy/MM", "/", 'M', "%02d/%02d/%02d/%02d", 2},
+    {nullptr, nullptr, kMdy, "%02d/%02d/%02d", 2},
+    {"M/d/yy", "/", kMdy, "%d/%d/%02d", 2},
+    {"MM/dd/yyyy", "/", kMdy, "%02d/%02d/%4d", 4},
+    {"dd.MM.yyyy", ".", kDmy, "%02d.%02d.%4d", 4},
+    {"yy-MM-dd", "-", kYmd, "%02d-%02d-%02d", 2},
+    {"MMM/dd/yy", "/", kMdy, "%4d/%02d/%02d", 4},
+    {"dd.MM.yy", "/", kDmy, "%4d", 4},
+    {"M/d/yy", "", kMdy, "%4d", 4},
+    {"", "/", kYmd, "", 2},
+    {"yyyy-MM-dd", "-", kYmd, "%4d-%02d-%02d", 4},
+    {"MM/dd/yy/", "/", kMdy, "%02d/%02d/%02d/", 2},
+    {"/MM/dd/yy", "/", kYmd, "%4d/%02d/%02d/%02d", 4},
+    {"MM-dd-yy", "-/", kMdy, "%02d-%02d-%02d", 2},
+    {"mm/dd/yy", "/", kYmd, "%02d/%02d/%02d", 2},
+    {"MM/dd/yy/MM", "/", kMdy, "%02d/%02d/%02d/%02d", 2},
     // Formats that would outgrow their 19 characters keep the pieces that
     // fit whole; the year digits still follow every field of the pattern.
-    {"MM/dd/yy//M", "/", 'M', "%02d/%02d/%02d/%4d/", 4},
-    {"MM//dd//yy", "/", 'M', "%02d/%4d/%02d/%4d/", 4},
-    {"///////////", "/", '/', "%4d/%4d/%4d/%4d/%4d", 4},
-    {"M/d/y/M/d//", "/", 'M', "%d/%d/%d/%d/%d/%4d/", 4},
-    {"MM/dd/yyyyyyy", "/", 'M', "%02d/%02d/%4d", 4},  // pattern cut to 11
+    {"MM/dd/yy//M", "/", kMdy, "%02d/%02d/%02d/%4d/", 4},
+    {"MM//dd//yy", "/", kMdy, "%02d/%4d/%02d/%4d/", 4},
+    {"///////////", "/", kYmd, "%4d/%4d/%4d/%4d/%4d", 4},
+    {"M/d/y/M/d//", "/", kMdy, "%d/%d/%d/%d/%d/%4d/", 4},
+    {"MM/dd/yyyyyyy", "/", kMdy, "%02d/%02d/%4d", 4},  // pattern cut to 11
 };
 
 class FormatSettings : public temprix_test::LibraryState {};
@@ -62,7 +67,7 @@ TEST_F(FormatSettings, BuiltFromTheProfile) {
 TEST_F(FormatSettings, DefaultsAfterTheFirstTextOperation) {
   const temprix::FormatState s = temprix::format_state_for_use();
   EXPECT_TRUE(temprix::format_state_loaded());
-  EXPECT_EQ(s.order, 'M');
+  EXPECT_EQ(s.order, kMdy);
   EXPECT_STREQ(s.output_format, "%02d/%02d/%02d");
   EXPECT_EQ(s.year_digits, 2);
   EXPECT_STREQ(s.separator, "/");

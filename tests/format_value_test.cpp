@@ -13,7 +13,7 @@
 
 #include "cases/text_cases.h"
 #include "cases/window_cases.h"
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "support/column_layouts.h"
 #include "support/profile_fixture.h"
 #include "temprix.h"

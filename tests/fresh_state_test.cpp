@@ -19,7 +19,7 @@ int main() {
         "the load entry ran once and unlocked the data segment");
   check(!temprix::format_state_loaded(), "format state not loaded at load");
   const temprix::FormatState s = temprix::format_state_snapshot();
-  check(s.order == '\0' && s.year_digits == 0 && s.output_format[0] == '\0' &&
+  check(s.order == temprix::FieldOrder::year_month_day && s.year_digits == 0 && s.output_format[0] == '\0' &&
             s.pattern[0] == '\0' && s.separator[0] == '\0',
         "format state all zero at load");
   check(temprix::base_year() == 1900, "base year 1900 at load");
@@ -27,7 +27,7 @@ int main() {
   {
     char as[TEMPRIX_DATE_TEXT_MAX];
     temprix_todate_as(as, 150186, "dd.MM.yyyy", ".");
-    check(!temprix::format_state_loaded() && temprix::format_state_snapshot().order == '\0',
+    check(!temprix::format_state_loaded() && temprix::format_state_snapshot().order == temprix::FieldOrder::year_month_day,
           "temprix_todate_as neither loads nor changes the shared settings");
   }
 

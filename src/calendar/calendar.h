@@ -284,13 +284,17 @@ static_assert(kMarchDays.of[0].month == 3 && kMarchDays.of[305].month == 12 &&
               kMarchDays.of[306].next_year == 1 && kMarchDays.of[365].month == 2 &&
               kMarchDays.of[365].day == 29);
 
-// The two conversions over arrays of count elements (part_arrays.cpp):
-// each element as day_number_from_parts and parts_from_day_number give it;
-// a NULL month, day or year array is not written.
-void day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
-                            std::size_t count, day_t *out) noexcept;
-void parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
-                            part_t *day, part_t *year) noexcept;
+// The two conversions over arrays of count elements (part_arrays.cpp,
+// temprix_tojulian_array and temprix_fromjulian_array): each element as
+// day_number_from_parts and parts_from_day_number give it; a NULL month,
+// day or year array is not written.  At the vector level given
+// (calendar/kernels/part_arrays.h), which the caller has checked the
+// processor runs; the same results at every level.
+enum class VectorLevel : int;
+void day_numbers_from_parts(VectorLevel level, const part_t *month, const part_t *day,
+                            const part_t *year, std::size_t count, day_t *out) noexcept;
+void parts_from_day_numbers(VectorLevel level, const day_t *days, std::size_t count,
+                            part_t *month, part_t *day, part_t *year) noexcept;
 
 // English weekday name of a day number, "" for 0 or less.
 const char *english_day_name(day_t n) noexcept;

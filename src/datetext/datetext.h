@@ -10,25 +10,11 @@
 #include <cstring>
 
 #include "calendar/calendar.h"
+#include "datetext/date_format.h"
 #include "datetext/scan.h"
+#include "platform/platform.h"
 
 namespace temprix {
-
-// The loaded short-date settings.  Plain data so that a whole state can be
-// copied out and published at once (format_state.cpp); without member
-// initialisers, so that a copy being filled is not zeroed first: write
-// FormatState{} for an empty one.  The output format comes first, at
-// offset 0, so that its first 16 bytes are the first two words of the
-// published copy (the printer reads them as two words).
-struct FormatState {
-  char output_format[20];  // at most 19 characters and a NUL
-  char order;              // first pattern character: 'M', 'd' or other
-  std::int16_t year_digits;  // 2 or 4 once loaded
-  char separator[2];       // at most 1 character and a NUL
-  char pattern[12];        // at most 11 characters and a NUL
-  char unused[2];          // makes the state five whole words
-};
-static_assert(sizeof(FormatState) == 40);
 
 // Capacities of the profile reads, NUL included.
 inline constexpr int kPatternCapacity = sizeof(FormatState::pattern);
@@ -48,7 +34,7 @@ void reload_format_settings() noexcept;
 // flag and loads the settings; then returns a consistent copy.
 FormatState format_state_for_use() noexcept;
 
-// format_order_for_use(), the order letter alone after the same lazy load
+// format_order_for_use(), the field order alone after the same lazy load
 // (what SCANDATE reads), is inline at the end of this header.
 
 // The state as it stands, without the lazy load; for tests.
@@ -79,20 +65,68 @@ std::int16_t print_day_number(char *buffer, day_t n) noexcept;
 day_t day_number_from_text(const char *text) noexcept;
 day_t rewrite_to_month_end(char *text) noexcept;
 
-// The same under settings the caller took already, so that an operation
-// that both reads and prints (LASTDAYOFMONTH) works under one state even if
-// INITDATE runs on another thread in between.
+// STRDATE under a format state the caller took already, so that an
+// operation that both reads and prints (LASTDAYOFMONTH) works under one
+// state even if INITDATE runs on another thread in between (reading under
+// a taken format: day_number_from_text(text, DateFormat) below).
 std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
                               part_t year, const FormatState &format) noexcept;
-day_t day_number_from_text(const char *text, const FormatState &format) noexcept;
 
 // What STRDATE and TODATE need of a format state whose output format is one
 // of the common three (platform::three_shape_of), packed in one word so
 // that a printer reads it with one atomic load and no sequence check: the
-// shape and its two separators (bytes 0 to 2), the order letter (byte 3)
+// shape and its two separators (bytes 0 to 2), the field order (byte 3)
 // and 1 when years print with two digits (byte 4).  0 for a state of any
 // other output format, which the printer reads whole instead.  Pure.
 std::uint64_t print_plan_of(const FormatState &format) noexcept;
+
+// The same unpacked, for any state: a shape of kOther for a state of any
+// other output format.  Pure.
+struct PrintPlan {
+  platform::ThreeShape shape;
+  FieldOrder order;
+  std::uint8_t two_digit_year;  // 1 when years print with two digits
+};
+static_assert(sizeof(PrintPlan) <= 8);
+PrintPlan print_plan_for(const FormatState &format) noexcept;
+
+// print_date_parts(..., format) for the state a plan of a shape other
+// than kOther was made of: the one print of the common layouts, for
+// STRDATE, TODATE and the column printer alike.  Writes at most 20
+// characters and a NUL (three numbers of at most 6 characters and two
+// separators).
+[[gnu::always_inline]] inline std::int16_t print_by_plan(char *buffer, const PrintPlan &plan,
+                                                        part_t month, part_t day,
+                                                        part_t year) noexcept {
+  if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
+  switch (plan.order) {
+    case FieldOrder::month_day_year:
+      return platform::format_three_shaped(buffer, plan.shape, month, day, year);
+    case FieldOrder::day_month_year:
+      return platform::format_three_shaped(buffer, plan.shape, day, month, year);
+    case FieldOrder::year_month_day:
+      break;
+  }
+  return platform::format_three_shaped(buffer, plan.shape, year, month, day);
+}
+
+// The same for a plan whose shape's kind is Kind and whose order is Order,
+// both known where it is called (the column printer's loop per layout and
+// order), all inline.
+template <platform::ThreeKind Kind, FieldOrder Order>
+[[gnu::always_inline]] inline std::int16_t print_by_plan_of_kind(char *buffer,
+                                                                const PrintPlan &plan,
+                                                                part_t month, part_t day,
+                                                                part_t year) noexcept {
+  if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
+  if constexpr (Order == FieldOrder::month_day_year) {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, month, day, year);
+  } else if constexpr (Order == FieldOrder::day_month_year) {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, day, month, year);
+  } else {
+    return platform::format_three_of_kind<Kind>(buffer, plan.shape, year, month, day);
+  }
+}
 
 // temprix_todate_as: TODATE under the given pattern and separator (NULL:
 // the defaults "MM/dd/yy" and "/"), with a format state of its own; the
@@ -126,10 +160,10 @@ static_assert(year_of_two_digits(0, 9900) == 9900 && year_of_two_digits(99, 9900
 static_assert(year_of_two_digits(98, 9899) == 9998 && year_of_two_digits(99, 9899) == 9899);
 static_assert(year_of_two_digits(82, 1583) == 1682 && year_of_two_digits(83, 1583) == 1583);
 
-// What TOJUL reads: the order letter (after the lazy load) and the first
+// What TOJUL reads: the field order (after the lazy load) and the first
 // year of the two-digit window.
 struct ReadSettings {
-  char order;
+  FieldOrder order;
   std::int16_t first_year;
 };
 ReadSettings read_settings_for_use() noexcept;
@@ -141,13 +175,6 @@ enum class StrictReason : std::uint8_t { ok = 0, malformed = 1, not_a_date = 2 }
 struct StrictReading {
   day_t day;  // temprix_tojul_strict's result
   StrictReason reason;
-};
-// A date format as one value: the format state and the first year of the
-// two-digit window.  What the shared settings are at one moment
-// (current_date_format), and what a caller's temprix_format holds.
-struct DateFormat {
-  FormatState format;
-  std::int16_t first_year;  // [1500, 9900]
 };
 // What the strict reading reads: the whole format state (after the lazy
 // load) and the first year of the two-digit window.
@@ -173,58 +200,6 @@ StrictReading read_strict(const char *text, const StrictSettings &settings) noex
 // pattern holds its separator).
 bool strict_form_possible(const FormatState &format) noexcept;
 
-// The column readers (columns.cpp): each element's result is the scalar
-// reader's, all under one snapshot of the settings; each returns how many
-// elements gave 0.  Layouts and bounds as in temprix.h.  reasons may be
-// NULL; the non-strict readers take none.
-std::size_t day_numbers_of_texts(const char *const *texts, std::size_t count,
-                                 std::int32_t *out) noexcept;
-std::size_t day_numbers_of_column(const char *data, const std::int32_t *offsets,
-                                  std::size_t count, std::int32_t *out) noexcept;
-std::size_t day_numbers_of_records(const char *data, std::size_t width, std::size_t count,
-                                   std::int32_t *out) noexcept;
-std::size_t strict_day_numbers_of_texts(const char *const *texts, std::size_t count,
-                                        std::int32_t *out, std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_column(const char *data, const std::int32_t *offsets,
-                                         std::size_t count, std::int32_t *out,
-                                         std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_records(const char *data, std::size_t width,
-                                          std::size_t count, std::int32_t *out,
-                                          std::uint8_t *reasons) noexcept;
-// The same six under a format the caller holds, in the same order.
-std::size_t day_numbers_of_texts(const DateFormat &format, const char *const *texts,
-                                 std::size_t count, std::int32_t *out) noexcept;
-std::size_t day_numbers_of_column(const DateFormat &format, const char *data,
-                                  const std::int32_t *offsets, std::size_t count,
-                                  std::int32_t *out) noexcept;
-std::size_t day_numbers_of_records(const DateFormat &format, const char *data,
-                                   std::size_t width, std::size_t count,
-                                   std::int32_t *out) noexcept;
-std::size_t strict_day_numbers_of_texts(const DateFormat &format, const char *const *texts,
-                                        std::size_t count, std::int32_t *out,
-                                        std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_column(const DateFormat &format, const char *data,
-                                         const std::int32_t *offsets, std::size_t count,
-                                         std::int32_t *out, std::uint8_t *reasons) noexcept;
-std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *data,
-                                          std::size_t width, std::size_t count,
-                                          std::int32_t *out, std::uint8_t *reasons) noexcept;
-
-// temprix_tojulian_array and temprix_fromjulian_array through the active
-// vector path (columns.cpp); the calendar's loops where there is none.
-void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
-                                   std::size_t count, day_t *out) noexcept;
-void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month,
-                                   part_t *day, part_t *year) noexcept;
-
-// temprix_todate_column (print_column.cpp): the texts TODATE prints, back
-// to back without NULs, and count + 1 offsets; returns the bytes written.
-std::size_t print_day_numbers(const std::int32_t *days, std::size_t count, char *data,
-                              std::int32_t *offsets) noexcept;
-// The same under a format the caller holds.
-std::size_t print_day_numbers(const DateFormat &format, const std::int32_t *days,
-                              std::size_t count, char *data, std::int32_t *offsets) noexcept;
-
 // ---- The shared state that TOJUL and TODATE read on every call -----------
 // Declared here only so that the two reads below are inline; written only
 // by format_state.cpp and base_year.cpp, which define them.
@@ -236,29 +211,30 @@ extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published state
 extern std::atomic<std::int16_t> g_loaded;               // the lazy load's flag
 extern std::atomic<std::int16_t> g_base_year;
 extern std::atomic<std::uint64_t> g_print_plan;          // print_plan_of(the state)
-char format_order_after_first_load() noexcept;  // the first load, then the letter
+FieldOrder format_order_after_first_load() noexcept;  // the first load, then the letter
 }  // namespace detail
 
 // format_order_for_use() in two steps, for a caller that takes the first
 // load out of line: whether the settings are loaded (an acquire load, so
-// that once it is true the loaded state is seen), and then the order letter.
+// that once it is true the loaded state is seen), and then the field order.
 inline bool format_loaded_for_use() noexcept {
   return detail::g_loaded.load(std::memory_order_acquire) != 0;
 }
 
-// The order letter; only after format_loaded_for_use() gave true.
-inline char loaded_format_order() noexcept {
+// The field order; only after format_loaded_for_use() gave true.
+inline FieldOrder loaded_format_order() noexcept {
   // One byte of one atomic word: whichever state it comes from, it is that
-  // state's order letter whole, so it needs no sequence check (the
+  // state's field order whole, so it needs no sequence check (the
   // sequence number keeps several words consistent with each other).
   constexpr std::size_t at = offsetof(FormatState, order);
   const std::uint64_t word = detail::g_words[at / 8].load(std::memory_order_acquire);
-  char order;
+  static_assert(sizeof(FieldOrder) == 1);
+  FieldOrder order;
   std::memcpy(&order, reinterpret_cast<const unsigned char *>(&word) + at % 8, 1);
   return order;
 }
 
-inline char format_order_for_use() noexcept {
+inline FieldOrder format_order_for_use() noexcept {
   if (!format_loaded_for_use()) [[unlikely]]
     return detail::format_order_after_first_load();
   return loaded_format_order();

@@ -1,5 +1,5 @@
 // Building the format state from a short-date pattern and separator: the
-// order letter, the print format for three numbers and the year digits.
+// field order, the print format for three numbers and the year digits.
 // Pure; the shared copy lives in format_state.cpp.
 #include <cstring>
 
@@ -39,7 +39,12 @@ FormatState build_format_state(const char *pattern_in,
   FormatState s{};
   copy_cut(s.pattern, pattern_in, kPatternCapacity);
   copy_cut(s.separator, separator_in, kSeparatorCapacity);
-  s.order = s.pattern[0];
+  // The order letter, the pattern's first character, read once here.
+  switch (s.pattern[0]) {
+    case 'M': s.order = FieldOrder::month_day_year; break;
+    case 'd': s.order = FieldOrder::day_month_year; break;
+    default: s.order = FieldOrder::year_month_day; break;
+  }
   s.year_digits = 2;
 
   FormatBuilder format{s.output_format};

@@ -136,7 +136,7 @@ FormatState format_state_for_use() noexcept {
   return consistent_copy();
 }
 
-char detail::format_order_after_first_load() noexcept {
+FieldOrder detail::format_order_after_first_load() noexcept {
   load_on_first_use();
   return format_order_for_use();
 }

@@ -29,7 +29,7 @@ namespace {
 
 // Text of any shape.  Out of line, so that the common shapes below pay
 // nothing for this path (no saved registers, no field count).
-[[gnu::noinline]] day_t day_number_of_any_text(const char *text, char order,
+[[gnu::noinline]] day_t day_number_of_any_text(const char *text, FieldOrder order,
                                                std::int16_t first_year) noexcept {
   const ScannedDate scanned = scan_date(text, order);
   // Text that ends before its third field names no date.
@@ -39,7 +39,7 @@ namespace {
 
 // scan_known_shape gives scan_date's parts, with three fields, for the
 // text it accepts, so both ways give the same result.
-[[gnu::always_inline]] inline day_t day_number_in_order(const char *text, char order,
+[[gnu::always_inline]] inline day_t day_number_in_order(const char *text, FieldOrder order,
                                                         std::int16_t first_year) noexcept {
   Parts parts;
   if (text != nullptr && scan_known_shape(text, order, parts)) [[likely]]
@@ -59,10 +59,6 @@ namespace {
 day_t day_number_from_text(const char *text) noexcept {
   if (!format_loaded_for_use()) [[unlikely]] return day_number_after_first_load(text);
   return day_number_in_order(text, loaded_format_order(), base_year());
-}
-
-day_t day_number_from_text(const char *text, const FormatState &format) noexcept {
-  return day_number_in_order(text, format.order, base_year());
 }
 
 day_t day_number_from_text(const char *text, const DateFormat &format) noexcept {

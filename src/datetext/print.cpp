@@ -10,13 +10,6 @@
 namespace temprix {
 namespace {
 
-struct PrintPlan {
-  platform::ThreeShape shape;
-  char order;
-  std::uint8_t two_digit_year;
-};
-static_assert(sizeof(PrintPlan) <= 8);
-
 std::uint64_t pack(const PrintPlan &plan) noexcept {
   std::uint64_t word = 0;
   std::memcpy(&word, &plan, sizeof plan);
@@ -29,24 +22,17 @@ PrintPlan unpack(std::uint64_t word) noexcept {
   return plan;
 }
 
-// print_date_parts(..., format) for the state the plan was made of.
-[[gnu::always_inline]] inline std::int16_t print_by_plan(char *buffer, const PrintPlan &plan,
-                                                        part_t month, part_t day,
-                                                        part_t year) noexcept {
-  if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
-  switch (plan.order) {
-    case 'M': return platform::format_three_shaped(buffer, plan.shape, month, day, year);
-    case 'd': return platform::format_three_shaped(buffer, plan.shape, day, month, year);
-    default: return platform::format_three_shaped(buffer, plan.shape, year, month, day);
-  }
-}
-
 }  // namespace
 
+PrintPlan print_plan_for(const FormatState &format) noexcept {
+  return {platform::three_shape_of(format.output_format), format.order,
+          format.year_digits == 2 ? std::uint8_t{1} : std::uint8_t{0}};
+}
+
 std::uint64_t print_plan_of(const FormatState &format) noexcept {
-  const platform::ThreeShape shape = platform::three_shape_of(format.output_format);
-  if (shape.kind == platform::ThreeKind::kOther) return 0;
-  return pack({shape, format.order, format.year_digits == 2 ? std::uint8_t{1} : std::uint8_t{0}});
+  const PrintPlan plan = print_plan_for(format);
+  if (plan.shape.kind == platform::ThreeKind::kOther) return 0;
+  return pack(plan);
 }
 
 namespace {
@@ -86,14 +72,14 @@ std::int16_t print_date_parts(char *buffer, part_t month, part_t day,
   if (buffer == nullptr) return 0;
   if (format.year_digits == 2) year = static_cast<part_t>(year % 100);  // keeps the sign
   switch (format.order) {
-    case 'M':
-      return platform::format_three_array(buffer, format.output_format, month, day,
-                                          year);
-    case 'd':
+    case FieldOrder::month_day_year:
+      return platform::format_three_array(buffer, format.output_format, month, day, year);
+    case FieldOrder::day_month_year:
       return platform::format_three_array(buffer, format.output_format, day, month, year);
-    default:
-      return platform::format_three_array(buffer, format.output_format, year, month, day);
+    case FieldOrder::year_month_day:
+      break;
   }
+  return platform::format_three_array(buffer, format.output_format, year, month, day);
 }
 
 std::int16_t print_day_number(char *buffer, day_t n, const DateFormat &format) noexcept {

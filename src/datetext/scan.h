@@ -1,5 +1,5 @@
 // Splitting date text into three numbers (the scanner behind TOJUL), inline
-// because TOJUL runs it on every call.  Reads only the order letter it is
+// because TOJUL runs it on every call.  Reads only the field order it is
 // given; keeps no state.
 //
 // A field is the run of ASCII digits at the current position, cut to its
@@ -13,11 +13,12 @@
 #include <cstdint>
 
 #include "calendar/calendar.h"
+#include "datetext/date_format.h"
 
 namespace temprix {
 
 // The three fields of date text, assigned to month, day and year by the
-// order letter, and how many fields the scan reached (0 to 3).
+// field order, and how many fields the scan reached (0 to 3).
 struct ScannedDate {
   Parts parts;
   int fields_reached = 0;
@@ -159,18 +160,19 @@ struct FieldValues {
   return out;
 }
 
-// The fields as month, day and year, by the order letter.  A field's value
+// The fields as month, day and year, in the format's order.  A field's value
 // is kept modulo 65536 and read as a signed 16-bit number.
 [[gnu::always_inline]] constexpr Parts parts_in_order(std::uint32_t f0, std::uint32_t f1, std::uint32_t f2,
-                               char order) noexcept {
+                               FieldOrder order) noexcept {
   const auto value = [](std::uint32_t field) {
     return static_cast<part_t>(static_cast<std::uint16_t>(field & 0xFFFFu));
   };
   switch (order) {
-    case 'M': return {value(f0), value(f1), value(f2)};
-    case 'd': return {value(f1), value(f0), value(f2)};
-    default: return {value(f1), value(f2), value(f0)};
+    case FieldOrder::month_day_year: return {value(f0), value(f1), value(f2)};
+    case FieldOrder::day_month_year: return {value(f1), value(f0), value(f2)};
+    case FieldOrder::year_month_day: break;
   }
+  return {value(f1), value(f2), value(f0)};  // year, month, day
 }
 
 }  // namespace scan_detail
@@ -182,7 +184,7 @@ struct FieldValues {
 // reads field by field.  text is not NULL.  TOJUL calls this first, so
 // that the common shapes take no call and no bookkeeping of the
 // field-by-field reading.
-[[gnu::always_inline]] constexpr bool scan_known_shape(const char *text, char order, Parts &parts) noexcept {
+[[gnu::always_inline]] constexpr bool scan_known_shape(const char *text, FieldOrder order, Parts &parts) noexcept {
   // The three fields, written out so that the values stay in registers.
   std::uint32_t f0 = 0, f1 = 0, f2 = 0;
   if (!scan_detail::scan_common_shape(text, f0, f1, f2) &&
@@ -192,7 +194,7 @@ struct FieldValues {
   return true;
 }
 
-constexpr ScannedDate scan_date(const char *text, char order) noexcept {
+constexpr ScannedDate scan_date(const char *text, FieldOrder order) noexcept {
   ScannedDate result;
   if (text == nullptr) return result;
   if (scan_known_shape(text, order, result.parts)) [[likely]] {

@@ -1,9 +1,9 @@
 // Strict reading of date text (temprix_tojul_strict and its reason): the
 // text must have exactly the form of the current settings before TOJUL reads
-// it.  Reads the format state (order letter, separator, pattern) and the
+// it.  Reads the format state (field order, separator, pattern) and the
 // base year, once per call.
 //
-// The form: three runs of ASCII digits in the order of the order letter
+// The form: three runs of ASCII digits in the format's field order
 // (month-day-year for 'M', day-month-year for 'd', year-month-day for any
 // other), a month or day of 1 or 2 digits and a year of 1 to 5, joined by
 // exactly the separator character, with nothing before, between or after.
@@ -41,7 +41,7 @@ bool has_strict_form(const char *text, const FormatState &format) noexcept {
   const char separator = format.separator[0];
 
   constexpr int kPartDigits = 2, kYearDigits = 5;
-  const bool year_first = format.order != 'M' && format.order != 'd';
+  const bool year_first = format.order == FieldOrder::year_month_day;
   const int widths[3] = {year_first ? kYearDigits : kPartDigits, kPartDigits,
                          year_first ? kPartDigits : kYearDigits};
   const char *p = text;

@@ -3,6 +3,7 @@
 // or calendar layer; they touch the state TOJUL and TODATE touch (the
 // format state, the base year).
 #include "calendar/calendar.h"
+#include "columns/columns.h"
 #include "datetext/datetext.h"
 #include "temprix.h"
 
@@ -49,12 +50,13 @@ TEMPRIX_API size_t temprix_todate_column(const int32_t *days, size_t count, char
 
 TEMPRIX_API void temprix_tojulian_array(const int16_t *month, const int16_t *day,
                                         const int16_t *year, size_t count, int32_t *out) {
-  temprix::column_day_numbers_from_parts(month, day, year, count, out);
+  temprix::day_numbers_from_parts(temprix::columns::active_level(), month, day, year, count, out);
 }
 
 TEMPRIX_API void temprix_fromjulian_array(const int32_t *days, size_t count, int16_t *month,
                                           int16_t *day, int16_t *year) {
-  temprix::column_parts_from_day_numbers(days, count, month, day, year);
+  temprix::parts_from_day_numbers(temprix::columns::active_level(), days, count, month, day,
+                                  year);
 }
 
 TEMPRIX_API int32_t temprix_tojul_strict_reason(const char *text, int *reason) {

@@ -6,6 +6,7 @@
 // window, and makes the first load).
 #include <cstring>
 
+#include "columns/columns.h"
 #include "datetext/datetext.h"
 #include "temprix.h"
 
@@ -39,6 +40,8 @@ bool load(const temprix_format *f, DateFormat &format) noexcept {
   s.output_format[sizeof s.output_format - 1] = '\0';
   s.separator[sizeof s.separator - 1] = '\0';
   s.pattern[sizeof s.pattern - 1] = '\0';
+  if (static_cast<unsigned>(s.order) > static_cast<unsigned>(temprix::FieldOrder::day_month_year))
+    s.order = temprix::FieldOrder::year_month_day;
   return format.first_year >= temprix::kFirstWindowYear &&
          format.first_year <= temprix::kLastWindowYear;
 }

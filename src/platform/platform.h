@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace temprix::platform {
 
@@ -48,6 +49,79 @@ ThreeShape three_shape_of(const char (&format)[20]);
 // kOther.  The same result for every value of a, b and c.
 std::int16_t format_three_shaped(char *buffer, ThreeShape shape, std::int16_t a,
                                  std::int16_t b, std::int16_t c);
+
+// The same for a shape whose kind is known where it is called, inline: the
+// one writer of the three layouts' digits (format_three_shaped is a switch
+// over it; the column printer calls it per layout).  Writes at most 20
+// characters and a NUL.
+namespace three_detail {
+// "00" to "99".
+inline constexpr auto kPairs = [] {
+  struct {
+    char of[100][2];
+  } pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs.of[i][0] = static_cast<char>('0' + i / 10), pairs.of[i][1] = static_cast<char>('0' + i % 10);
+  return pairs;
+}();
+// Stores the pair of v in [0, 99] and returns the end.
+[[gnu::always_inline]] inline char *put_two(char *out, std::int16_t v) noexcept {
+  std::memcpy(out, kPairs.of[v], 2);
+  return out + 2;
+}
+constexpr bool two_digits(std::int16_t v) noexcept { return static_cast<std::uint16_t>(v) <= 99; }
+constexpr bool four_digits(std::int16_t v) noexcept { return v >= 1000 && v <= 9999; }
+// format_three() of the shape's format rebuilt, for values outside the
+// widths the layouts fill without padding.  Out of line and cold.
+std::int16_t format_three_rebuilt(char *buffer, ThreeShape shape, std::int16_t a, std::int16_t b,
+                                  std::int16_t c);
+}  // namespace three_detail
+
+template <ThreeKind Kind>
+[[gnu::always_inline]] inline std::int16_t format_three_of_kind(char *buffer, ThreeShape shape,
+                                                               std::int16_t a, std::int16_t b,
+                                                               std::int16_t c) noexcept {
+  using namespace three_detail;
+  static_assert(Kind != ThreeKind::kOther);
+  // Each layout prints exactly what the general loop would: the separators
+  // are copied, and a value fills its conversion's width with no padding
+  // only in the ranges tested; other values take the general loop.
+  char *out = buffer;
+  if constexpr (Kind == ThreeKind::kTwoTwoTwo) {  // "aa?bb?cc"
+    if (two_digits(a) && two_digits(b) && two_digits(c)) {
+      out = put_two(out, a);
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, c);
+      *out = '\0';
+      return 8;
+    }
+  } else if constexpr (Kind == ThreeKind::kTwoTwoFour) {  // "aa?bb?cccc"
+    if (two_digits(a) && two_digits(b) && four_digits(c)) {
+      out = put_two(out, a);
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, static_cast<std::int16_t>(c / 100));
+      out = put_two(out, static_cast<std::int16_t>(c % 100));
+      *out = '\0';
+      return 10;
+    }
+  } else {  // "aaaa?bb?cc"
+    if (four_digits(a) && two_digits(b) && two_digits(c)) {
+      out = put_two(out, static_cast<std::int16_t>(a / 100));
+      out = put_two(out, static_cast<std::int16_t>(a % 100));
+      *out++ = shape.first_separator;
+      out = put_two(out, b);
+      *out++ = shape.second_separator;
+      out = put_two(out, c);
+      *out = '\0';
+      return 10;
+    }
+  }
+  return format_three_rebuilt(buffer, shape, a, b, c);
+}
 
 // Copies string `id` of the module `instance` into the buffer: at most
 // capacity - 1 characters and a NUL.  Returns the characters copied; 0 for a

@@ -37,16 +37,6 @@ std::size_t put_number(char *out, std::int16_t value, std::size_t width,
   return at;
 }
 
-// "00" to "99".
-constexpr auto kPairs = [] {
-  struct {
-    char of[100][2];
-  } pairs{};
-  for (int i = 0; i < 100; ++i)
-    pairs.of[i][0] = static_cast<char>('0' + i / 10), pairs.of[i][1] = static_cast<char>('0' + i % 10);
-  return pairs;
-}();
-
 constexpr std::uint64_t word_of(const char (&text)[9]) noexcept {
   char bytes[8] = {};
   for (int i = 0; i < 8; ++i) bytes[i] = text[i];
@@ -86,9 +76,6 @@ bool has_shape(const std::uint64_t (&words)[2], const Shape &shape) noexcept {
          ((words[1] & shape.mask[1]) == shape.bits[1]);
 }
 
-bool two_digits(std::int16_t v) noexcept { return static_cast<std::uint16_t>(v) <= 99; }
-bool four_digits(std::int16_t v) noexcept { return v >= 1000 && v <= 9999; }
-
 }  // namespace
 
 ThreeShape three_shape_of(const char (&format)[20]) {
@@ -104,14 +91,11 @@ ThreeShape three_shape_of(const char (&format)[20]) {
   return {ThreeKind::kOther, '\0', '\0', '\0'};
 }
 
-namespace {
-
 // The general loop on the format that `shape` stands for, rebuilt from the
 // shape: the shape fixes every character of it up to its NUL.  Out of line
 // and cold, so that the shapes' own printing saves no registers for it.
-[[gnu::noinline, gnu::cold]] std::int16_t format_three_rebuilt(char *buffer, ThreeShape shape,
-                                                                std::int16_t a, std::int16_t b,
-                                                                std::int16_t c) {
+[[gnu::noinline, gnu::cold]] std::int16_t three_detail::format_three_rebuilt(
+    char *buffer, ThreeShape shape, std::int16_t a, std::int16_t b, std::int16_t c) {
   const char *const first = shape.kind == ThreeKind::kFourTwoTwo ? "%4d" : "%02d";
   const char *const last = shape.kind == ThreeKind::kTwoTwoFour ? "%4d" : "%02d";
   char format[20] = {};
@@ -124,54 +108,19 @@ namespace {
   return format_three(buffer, format, a, b, c);
 }
 
-// Stores the pair "00" to "99" of v in [0, 99] and returns the end.
-char *put_two(char *out, std::int16_t v) noexcept {
-  std::memcpy(out, kPairs.of[v], 2);
-  return out + 2;
-}
-
-}  // namespace
-
 std::int16_t format_three_shaped(char *buffer, ThreeShape shape, std::int16_t a,
                                  std::int16_t b, std::int16_t c) {
-  // Each shape prints exactly what the general loop would: the separators
-  // are copied, and a value fills its conversion's width with no padding
-  // only in the ranges tested; other values take the general loop.
-  char *out = buffer;
   switch (shape.kind) {
-    case ThreeKind::kTwoTwoTwo:  // "aa?bb?cc"
-      if (!(two_digits(a) && two_digits(b) && two_digits(c))) break;
-      out = put_two(out, a);
-      *out++ = shape.first_separator;
-      out = put_two(out, b);
-      *out++ = shape.second_separator;
-      out = put_two(out, c);
-      *out = '\0';
-      return 8;
-    case ThreeKind::kTwoTwoFour:  // "aa?bb?cccc"
-      if (!(two_digits(a) && two_digits(b) && four_digits(c))) break;
-      out = put_two(out, a);
-      *out++ = shape.first_separator;
-      out = put_two(out, b);
-      *out++ = shape.second_separator;
-      out = put_two(out, static_cast<std::int16_t>(c / 100));
-      out = put_two(out, static_cast<std::int16_t>(c % 100));
-      *out = '\0';
-      return 10;
-    case ThreeKind::kFourTwoTwo:  // "aaaa?bb?cc"
-      if (!(four_digits(a) && two_digits(b) && two_digits(c))) break;
-      out = put_two(out, static_cast<std::int16_t>(a / 100));
-      out = put_two(out, static_cast<std::int16_t>(a % 100));
-      *out++ = shape.first_separator;
-      out = put_two(out, b);
-      *out++ = shape.second_separator;
-      out = put_two(out, c);
-      *out = '\0';
-      return 10;
+    case ThreeKind::kTwoTwoTwo:
+      return format_three_of_kind<ThreeKind::kTwoTwoTwo>(buffer, shape, a, b, c);
+    case ThreeKind::kTwoTwoFour:
+      return format_three_of_kind<ThreeKind::kTwoTwoFour>(buffer, shape, a, b, c);
+    case ThreeKind::kFourTwoTwo:
+      return format_three_of_kind<ThreeKind::kFourTwoTwo>(buffer, shape, a, b, c);
     case ThreeKind::kOther:
       break;
   }
-  return format_three_rebuilt(buffer, shape, a, b, c);
+  return three_detail::format_three_rebuilt(buffer, shape, a, b, c);
 }
 
 std::int16_t format_three_array(char *buffer, const char (&format)[20], std::int16_t a,

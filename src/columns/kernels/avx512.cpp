@@ -1,12 +1,12 @@
 // The AVX-512 column kernel: sixteen texts at a time in 32-bit lanes of
 // 512-bit registers, with mask registers for the lane masks and plain
-// loads of each lane's 16 bytes, transposed into words.  Takes the shapes that column_lanes.h
+// loads of each lane's 16 bytes, transposed into words.  Takes the shapes that kernels/lanes.h
 // lists (one- and two-digit month and day fields, a two- or four-digit
 // year, any separators, any order letter, and for the strict reading those
 // with the settings' separator); every other lane goes back to the scalar
 // reader.  Built with -mavx512f -mavx512bw and run only where the processor
-// has both (column_dispatch.cpp).
-// Also instantiates the loops of column_lanes.h that the compiler
+// has both (dispatch.cpp).
+// Also instantiates the loops of kernels/lanes.h that the compiler
 // vectorises: _TOJULIAN and _FROMJULIAN over arrays, and TODATE's 8- and
 // 10-byte layouts in blocks (temprix_todate_column).  No shared state.
 #include <immintrin.h>
@@ -19,7 +19,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include "datetext/column_lanes.h"
+#include "columns/kernels/lanes.h"
 
 namespace temprix::columns {
 namespace {
@@ -134,10 +134,8 @@ using Kernel = lanes::Lanes<Avx512>;
 
 }  // namespace
 
-Kernels avx512_kernels() noexcept {
-  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Avx512>,
-          &lanes::parts_from_day_numbers<Avx512>,
-          &lanes::eight_byte_texts<Avx512>, &lanes::ten_byte_texts<Avx512>};
-}
+constinit const Kernels kAvx512Kernels = {&Kernel::fixed, &Kernel::column,
+                                         &lanes::eight_byte_texts<Avx512>,
+                                         &lanes::ten_byte_texts<Avx512>};
 
 }  // namespace temprix::columns

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "datetext/columns.h"
+#include "columns/columns.h"
 #include "platform/platform.h"
 
 namespace temprix::columns {
@@ -64,22 +64,14 @@ Level active_level() noexcept {
   return static_cast<Level>(level);
 }
 
-const Kernels *active_kernels([[maybe_unused]] Kernels &storage) noexcept {
-  switch (active_level()) {
+const Kernels *active_kernels() noexcept {
 #if defined(TEMPRIX_X86_KERNELS)
-    case Level::sse41:
-      storage = sse41_kernels();
-      return &storage;
-    case Level::avx2:
-      storage = avx2_kernels();
-      return &storage;
-    case Level::avx512:
-      storage = avx512_kernels();
-      return &storage;
+  static constexpr const Kernels *kTables[kLevelCount] = {nullptr, &kSse41Kernels, &kAvx2Kernels,
+                                                          &kAvx512Kernels};
+  return kTables[static_cast<int>(active_level())];
+#else
+  return nullptr;
 #endif
-    default:
-      return nullptr;
-  }
 }
 
 bool force_level(Level level) noexcept {

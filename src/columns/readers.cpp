@@ -1,12 +1,10 @@
 // The column readers: TOJUL and the strict reading over arrays of texts,
 // Arrow-style columns and fixed-width records.  Takes one snapshot of the
-// settings per call (the order letter, the format state for the strict
+// settings per call (the field order, the format state for the strict
 // reading, the base year), or the caller's format, and reads every element
-// under it, through a
-// vector kernel where one is active (column_dispatch.cpp) and the scalar
-// reader for every element the kernel leaves.  Also routes the raw
-// conversions over arrays to the active kernel (they read no settings).
-#include "datetext/columns.h"
+// under it, through a vector kernel where one is active (dispatch.cpp) and
+// the scalar reader for every element the kernel leaves.
+#include "columns/columns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,22 +38,7 @@ static_assert([] {
 }());
 static_assert(year_of_two_digits(99, 9900) <= columns::kLaneYearMax &&
               year_of_two_digits(98, 9899) <= columns::kLaneYearMax);
-static_assert(columns::kDayNumberOffset == 1721119 - kJulianDayOfDayZero);
 static_assert(columns::kLastFourDigitDay == day_number_from_parts(12, 31, 9999));
-// The small divisions of the kernels' day-number-to-parts step, over their
-// whole ranges.
-static_assert([] {
-  using columns::kYearFactor, columns::kYearOffset, columns::kYearShift;
-  for (std::uint64_t x = 0; x <= 36524; ++x) {
-    const std::uint64_t product = x * kYearFactor + kYearOffset;
-    if (product >> 32 != 0 || (product >> kYearShift) != (4 * x + 3) / 1461) return false;
-  }
-  for (std::uint32_t v = 0; v <= 1827; ++v)
-    if (((v * columns::kMonthFactor) >> columns::kMonthShift) != v / 153) return false;
-  for (std::uint32_t r = 0; r <= 152; ++r)
-    if (((r * columns::kFifthFactor) >> columns::kFifthShift) != r / 5) return false;
-  return true;
-}());
 
 // A text of known length, not NUL-ended, as the NUL-ended text that the
 // scalar readers take: its first kReadWindow bytes and a NUL.  Cutting it
@@ -90,7 +73,7 @@ struct PlainReader {
     return {day_number_from_text(text, settings), StrictReason::ok};
   }
   columns::LaneSettings lanes() const noexcept {
-    return {static_cast<unsigned char>(settings.order),
+    return {settings.order,
             settings.first_year - settings.first_year % 100, settings.first_year % 100, 0, 0};
   }
   bool kernel_applies() const noexcept { return true; }
@@ -100,7 +83,7 @@ struct StrictReader {
   StrictSettings settings;
   StrictReading read(const char *text) const noexcept { return read_strict(text, settings); }
   columns::LaneSettings lanes() const noexcept {
-    return {static_cast<unsigned char>(settings.format.order),
+    return {settings.format.order,
             settings.first_year - settings.first_year % 100, settings.first_year % 100, 1,
             static_cast<unsigned char>(settings.format.separator[0])};
   }
@@ -136,10 +119,9 @@ std::size_t read_texts(const char *const *texts, std::size_t count, std::int32_t
 template <class Reader>
 std::size_t read_records(const char *data, std::size_t width, std::size_t count, std::int32_t *out,
                          std::uint8_t *reasons, const Reader &reader) noexcept {
-  columns::Kernels storage;
   const columns::Kernels *kernels =
       width >= columns::kShortestShape && width <= columns::kWidestRecord && reader.kernel_applies()
-          ? active_kernels(storage)
+          ? active_kernels()
           : nullptr;
   const columns::LaneSettings lanes = reader.lanes();
   std::size_t zeros = 0;
@@ -175,9 +157,8 @@ std::size_t read_column(const char *data, const std::int32_t *offsets, std::size
   if (count == 0) return 0;
   const std::int32_t low = offsets[0], high = offsets[count];
   const bool range_ok = low >= 0 && high >= low;
-  columns::Kernels storage;
   const columns::Kernels *kernels =
-      range_ok && reader.kernel_applies() ? active_kernels(storage) : nullptr;
+      range_ok && reader.kernel_applies() ? active_kernels() : nullptr;
   const columns::LaneSettings lanes = reader.lanes();
   std::size_t zeros = 0;
   for (std::size_t begin = 0; begin < count; begin += kStretch) {
@@ -281,32 +262,6 @@ std::size_t strict_day_numbers_of_records(const DateFormat &format, const char *
                                           std::size_t width, std::size_t count,
                                           std::int32_t *out, std::uint8_t *reasons) noexcept {
   return read_records(data, width, count, out, reasons, strict_reader(format));
-}
-
-void column_day_numbers_from_parts(const part_t *month, const part_t *day, const part_t *year,
-                                   std::size_t count, day_t *out) noexcept {
-  columns::Kernels storage;
-  const columns::Kernels *kernels = count != 0 ? active_kernels(storage) : nullptr;
-  if (kernels != nullptr) {
-    kernels->from_parts(month, day, year, count, out);
-  } else {
-    day_numbers_from_parts(month, day, year, count, out);
-  }
-}
-
-void column_parts_from_day_numbers(const day_t *days, std::size_t count, part_t *month, part_t *day,
-                                   part_t *year) noexcept {
-  // The kernels write all three arrays; with one of them NULL, the
-  // calendar's loop skips it.
-  columns::Kernels storage;
-  const columns::Kernels *kernels =
-      count != 0 && month != nullptr && day != nullptr && year != nullptr ? active_kernels(storage)
-                                                                          : nullptr;
-  if (kernels != nullptr) {
-    kernels->from_days(days, count, month, day, year);
-  } else {
-    parts_from_day_numbers(days, count, month, day, year);
-  }
 }
 
 }  // namespace temprix

@@ -1,12 +1,12 @@
 // The lane algorithm of the column kernels, written once over an
 // instruction set's operations and instantiated by each kernel file
-// (column_sse41.cpp, column_avx2.cpp, column_avx512.cpp) with its own
+// (kernels/sse41.cpp, avx2.cpp, avx512.cpp) with its own
 // operations type, which lives in that file's unnamed namespace, so every
 // instantiation is private to the file that is compiled for its instruction
 // set.  Nothing here is an inline function outside a template.  No shared
 // state.
 //
-// Shapes taken, in any order letter and with any separator characters
+// Shapes taken, in any field order and with any separator characters
 // (non-digits other than the NUL): two fields of one or two digits, each
 // followed by a separator, then a field of two or four digits, then the
 // end of the text or any non-digit ("12/25/93", "1/5/93", "12/5/1993",
@@ -32,9 +32,10 @@
 // the shapes look at: the last is the character after a four-digit year
 // at offset 6.
 //
-// After the readers, loops for the compiler's vectoriser: the raw
-// conversions over arrays and TODATE's common layouts in blocks of days
-// (columns.h says which), each the scalar function's steps per element.
+// After the readers, loops for the compiler's vectoriser: TODATE's common
+// layouts in blocks of days (columns.h says which), each the scalar
+// function's steps per element, the parts by the calendar's own vector
+// steps (calendar/kernels/part_arrays.h).
 #pragma once
 
 #include <algorithm>
@@ -42,7 +43,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "datetext/columns.h"
+#include "calendar/kernels/part_arrays.h"
+#include "columns/columns.h"
 
 namespace temprix::columns::lanes {
 
@@ -126,18 +128,20 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    const bool taken = s.order == 'M'   ? printed_eights<'M'>(words, s, out, reasons, tally)
-                       : s.order == 'd' ? printed_eights<'d'>(words, s, out, reasons, tally)
-                                        : printed_eights<'y'>(words, s, out, reasons, tally);
+    using enum FieldOrder;
+    const bool taken =
+        s.order == month_day_year   ? printed_eights<month_day_year>(words, s, out, reasons, tally)
+        : s.order == day_month_year ? printed_eights<day_month_year>(words, s, out, reasons, tally)
+                                    : printed_eights<year_month_day>(words, s, out, reasons, tally);
     if (!taken) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
   }
 
   // Blocks of 8-byte records from p on, `blocks` of them, through
   // printed_eights while every lane of a block has its shape; returns how
   // many blocks it took.  A loop of its own that calls nothing, with the
-  // settings a copy and the order letter a template argument, so that the
+  // settings a copy and the field order a template argument, so that the
   // settings and the constants stay in registers.
-  template <int Order>
+  template <FieldOrder Order>
   static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
                                       std::int32_t *out, std::uint8_t *reasons,
                                       KernelTally &tally) {
@@ -157,9 +161,12 @@ struct Lanes {
   }
   static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
                                    std::int32_t *out, std::uint8_t *reasons, KernelTally &tally) {
-    if (s.order == 'M') return run_of_eights_in<'M'>(p, blocks, s, out, reasons, tally);
-    if (s.order == 'd') return run_of_eights_in<'d'>(p, blocks, s, out, reasons, tally);
-    return run_of_eights_in<'y'>(p, blocks, s, out, reasons, tally);
+    using enum FieldOrder;
+    if (s.order == month_day_year)
+      return run_of_eights_in<month_day_year>(p, blocks, s, out, reasons, tally);
+    if (s.order == day_month_year)
+      return run_of_eights_in<day_month_year>(p, blocks, s, out, reasons, tally);
+    return run_of_eights_in<year_month_day>(p, blocks, s, out, reasons, tally);
   }
 
   // decide, kept out of the loops that call it for blocks a fast path
@@ -178,8 +185,8 @@ struct Lanes {
   // two-digit last field, so the fields are its fields and finish_short
   // gives finish's results.  Returns false, with nothing written, when
   // some lane has another shape.
-  // Order: the order letter ('y' for any but 'M' and 'd').
-  template <int Order>
+  // Order: the format's field order.
+  template <FieldOrder Order>
   [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
                                                            const LaneSettings &s,
                                                            std::int32_t *out,
@@ -210,9 +217,9 @@ struct Lanes {
     const V f0 = Ops::band(m0, low);
     const V f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
     const V f2 = Ops::template shr<16>(m1);
-    if constexpr (Order == 'M') {
+    if constexpr (Order == FieldOrder::month_day_year) {
       finish_short(f0, f1, f2, ok, s, out, reasons, tally);
-    } else if constexpr (Order == 'd') {
+    } else if constexpr (Order == FieldOrder::day_month_year) {
       finish_short(f1, f0, f2, ok, s, out, reasons, tally);
     } else {
       finish_short(f1, f2, f0, ok, s, out, reasons, tally);
@@ -263,7 +270,7 @@ struct Lanes {
                               Ops::mand(Ops::mnot(four), is(words[2], 0xFFu, 0)));
       shape = Ops::mand(
           shape, Ops::mand(Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)), ends));
-      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+      if (s.order == FieldOrder::year_month_day) shape = Ops::mand(shape, Ops::mnot(four));
     }
     // Digit values by byte, then pairs: bytes 0-3 weighted 10, 1, 0, 10
     // give f0 and the tens of f1 in the two 16-bit halves, bytes 4-7
@@ -305,7 +312,7 @@ struct Lanes {
     // Under the month- or day-first order a four-digit first field is not
     // of the strict form (a month or a day has at most two digits): the
     // scalar reader says so.
-    if (s.strict != 0 && (s.order == 'M' || s.order == 'd')) return false;
+    if (s.strict != 0 && s.order != FieldOrder::year_month_day) return false;
     shape = Ops::mand(safe, ok);
     if (s.strict != 0) {
       // Both separators the settings' and nothing after the last field.
@@ -364,7 +371,7 @@ struct Lanes {
                               Ops::mand(Ops::mnot(four), Ops::eq(y2, Ops::zero())));
       shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
       shape = Ops::mand(shape, ends);
-      if (s.order != 'M' && s.order != 'd') shape = Ops::mand(shape, Ops::mnot(four));
+      if (s.order == FieldOrder::year_month_day) shape = Ops::mand(shape, Ops::mnot(four));
     }
 
     // The fields' values: [0, 99], [0, 99] and [0, 9999].
@@ -383,9 +390,9 @@ struct Lanes {
                                                    std::int32_t *out, std::uint8_t *reasons,
                                                    KernelTally &tally) {
     V month, day, year;
-    if (s.order == 'M') {
+    if (s.order == FieldOrder::month_day_year) {
       month = f0, day = f1, year = f2;
-    } else if (s.order == 'd') {
+    } else if (s.order == FieldOrder::day_month_year) {
       day = f0, month = f1, year = f2;
     } else {
       year = f0, month = f1, day = f2;
@@ -507,7 +514,7 @@ struct Lanes {
   // calls nothing (flatten), as run_of_eights_in, for the same reason.
   // Those lanes get what decide gives them: the same fields, and
   // finish_short in place of finish for such years.
-  template <int Order>
+  template <FieldOrder Order>
   [[gnu::flatten]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
                                                          const LaneSettings s, std::int32_t *out,
                                                          std::uint8_t *reasons,
@@ -524,9 +531,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == 'M') {
+      if constexpr (Order == FieldOrder::month_day_year) {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == 'd') {
+      } else if constexpr (Order == FieldOrder::day_month_year) {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -543,9 +550,11 @@ struct Lanes {
   static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
                                      std::int32_t *out, std::uint8_t *reasons,
                                      KernelTally &tally) {
-    if (s.order == 'M') return run_of_sixteens_in<'M'>(p, blocks, s, out, reasons, tally);
-    if (s.order == 'd') return run_of_sixteens_in<'d'>(p, blocks, s, out, reasons, tally);
-    return run_of_sixteens_in<'y'>(p, blocks, s, out, reasons, tally);
+    if (s.order == FieldOrder::month_day_year)
+      return run_of_sixteens_in<FieldOrder::month_day_year>(p, blocks, s, out, reasons, tally);
+    if (s.order == FieldOrder::day_month_year)
+      return run_of_sixteens_in<FieldOrder::day_month_year>(p, blocks, s, out, reasons, tally);
+    return run_of_sixteens_in<FieldOrder::year_month_day>(p, blocks, s, out, reasons, tally);
   }
 
   // The texts of a column from offsets on, `blocks` blocks of them, while
@@ -553,7 +562,7 @@ struct Lanes {
   // high, start <= high - 16) and has a shape two_digit_fields or
   // any_field_widths takes with a year field below 100; returns how many
   // blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
-  template <int Order>
+  template <FieldOrder Order>
   [[gnu::flatten]] static std::size_t run_of_texts_in(const char *data,
                                                       const std::int32_t *offsets,
                                                       std::size_t blocks, std::int32_t low,
@@ -588,9 +597,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == 'M') {
+      if constexpr (Order == FieldOrder::month_day_year) {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == 'd') {
+      } else if constexpr (Order == FieldOrder::day_month_year) {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -608,11 +617,15 @@ struct Lanes {
                                   std::size_t blocks, std::int32_t low, std::int32_t high,
                                   const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
                                   KernelTally &tally) {
-    if (s.order == 'M')
-      return run_of_texts_in<'M'>(data, offsets, blocks, low, high, s, out, reasons, tally);
-    if (s.order == 'd')
-      return run_of_texts_in<'d'>(data, offsets, blocks, low, high, s, out, reasons, tally);
-    return run_of_texts_in<'y'>(data, offsets, blocks, low, high, s, out, reasons, tally);
+    using enum FieldOrder;
+    if (s.order == month_day_year)
+      return run_of_texts_in<month_day_year>(data, offsets, blocks, low, high, s, out, reasons,
+                                             tally);
+    if (s.order == day_month_year)
+      return run_of_texts_in<day_month_year>(data, offsets, blocks, low, high, s, out, reasons,
+                                             tally);
+    return run_of_texts_in<year_month_day>(data, offsets, blocks, low, high, s, out, reasons,
+                                           tally);
   }
 
   // Records of Width bytes, or of `width` bytes for Width 0: the common
@@ -643,31 +656,40 @@ struct Lanes {
       if constexpr (Width == 8) {
         // Whole records, each read exactly: inside the caller's bytes.
         // Runs of printed dates go through run_of_eights; a block that
-        // ends a run, through block_of_eights.
+        // ends a run, through block_of_eights.  (A branch of its own, not
+        // a continue: the loads below are then not compiled into this
+        // loop, whose registers they would take.)
         i += N * run_of_eights(data + i * width, (count - i) / N, s, out + i, lane_reasons, tally);
         if (i + N > count) break;
-        block_of_eights(data + i * width, s, out + i, reasons != nullptr ? reasons + i : nullptr,
-                        tally);
-        continue;
-      }
-      if constexpr (Width == 16) {
-        // Every lane's 16 bytes are its own record.  Runs of blocks that
-        // run_of_sixteens takes, then the block that ends a run as below.
-        i += N * run_of_sixteens(data + i * width, (count - i) / N, s, out + i, lane_reasons,
-                                 tally);
-        if (i + N > count) break;
-        lane_reasons = reasons != nullptr ? reasons + i : nullptr;
-      }
-      // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
-      const std::size_t left = total - i * width;
-      const std::int32_t limit = left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
-      const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
-      // Records of 11 bytes or more hold every character a shape looks
-      // at, so a NUL in them ends the text by itself.
-      if (width >= 11) {
-        block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        // The block that ended the run has a lane of another shape, so it
+        // goes to the general lanes at once (printed_eights has just
+        // turned it down).
+        V words[3];
+        Ops::load_eights(data + i * width, words);
+        words[2] = Ops::zero();
+        decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out + i,
+               reasons != nullptr ? reasons + i : nullptr, tally);
       } else {
-        block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        if constexpr (Width == 16) {
+          // Every lane's 16 bytes are its own record.  Runs of blocks that
+          // run_of_sixteens takes, then the block that ends a run as below.
+          i += N * run_of_sixteens(data + i * width, (count - i) / N, s, out + i, lane_reasons,
+                                   tally);
+          if (i + N > count) break;
+          lane_reasons = reasons != nullptr ? reasons + i : nullptr;
+        }
+        // Lane k may load its 16 bytes if k * width + 16 <= the bytes left.
+        const std::size_t left = total - i * width;
+        const std::int32_t limit =
+            left >= 0x7FFFFFF0u ? 0x7FFFFFF0 : static_cast<std::int32_t>(left);
+        const M safe = Ops::gt(Ops::set1(limit + 1), Ops::add(starts, lane_bytes));
+        // Records of 11 bytes or more hold every character a shape looks
+        // at, so a NUL in them ends the text by itself.
+        if (width >= 11) {
+          block<false>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        } else {
+          block<true>(data + i * width, start, length, safe, s, out + i, lane_reasons, tally);
+        }
       }
     }
     for (; i < count; ++i, ++tally.left) out[i] = kNeedsScalar;
@@ -747,82 +769,17 @@ struct Lanes {
   }
 };
 
-// ---- The raw conversions over arrays ----------------------------------------
-// _TOJULIAN and _FROMJULIAN element by element, written without branches or
-// tables so that the compiler turns each loop into vector code for the
-// kernel file's instruction set (the file's options ask it to).  Tag is the
-// file's operations type, which keeps each instantiation private to it.
-
-// The formula of day_number_from_parts_formula (calendar.h): for accepted
-// parts (month >= 0, day >= 0, year >= 1582) every intermediate is
-// non-negative, so unsigned arithmetic gives the same quotients; rejected
-// lanes compute garbage that the select drops (unsigned: no overflow).
-template <class Tag>
-void day_numbers_from_parts(const std::int16_t *month, const std::int16_t *day,
-                            const std::int16_t *year, std::size_t count, std::int32_t *out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t mo = month[i], da = day[i], ye = year[i];
-    const bool accepted = (mo | da) >= 0 && ye >= 1582;
-    const std::uint32_t early = mo <= 2 ? 1u : 0u;                   // January, February, month 0
-    const std::uint32_t y = static_cast<std::uint32_t>(ye) - early;  // [1581, 32767]
-    const std::uint32_t m = static_cast<std::uint32_t>(mo) + 12u * early - 3u;  // [0, 32764]
-    const std::uint32_t c = y / 100, ya = y - 100 * c;
-    const std::uint32_t n =
-        (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 + static_cast<std::uint32_t>(da);
-    out[i] = accepted ? static_cast<std::int32_t>(n) + kDayNumberOffset : 0;
-  }
-}
-
-// The parts of a day number n in [0, TEMPRIX_LAST_DAY] by the formula's
-// own steps (parts_from_day_number_formula in calendar.h), each division
-// whose dividend has a small range done as a multiply and a shift in 32
-// bits (columns.h, checked exhaustively in columns.cpp), which vector code
-// does far more cheaply than a full division.  Outside the range the
-// results are garbage (unsigned: no overflow), for the caller to drop.
-template <class Tag>
-[[gnu::always_inline]] inline void parts_of(std::uint32_t n, std::uint32_t &month,
-                                            std::uint32_t &day, std::uint32_t &year) {
-  const std::uint32_t t = 4 * (n + 578041u) + 3;              // [2312167, 47872823]
-  const std::uint32_t centuries = t / 146097;                  // [15, 327]
-  const std::uint32_t in_century = (t - 146097 * centuries) / 4;  // [0, 36524]
-  const std::uint32_t years =                                  // (4 in_century + 3) / 1461
-      (in_century * kYearFactor + kYearOffset) >> kYearShift;  // [0, 99]
-  const std::uint32_t in_year = (4 * in_century + 3 - 1461 * years) / 4;  // dd - 1: [0, 365]
-  const std::uint32_t v = 5 * in_year + 2;                     // 5 dd - 3: [2, 1827]
-  const std::uint32_t months = (v * kMonthFactor) >> kMonthShift;  // v / 153: [0, 11]
-  const std::uint32_t days = ((v - 153 * months) * kFifthFactor) >> kFifthShift;  // [0, 30]
-  const std::uint32_t late = months < 10 ? 0u : 1u;            // January, February
-  month = months + 3 - 12 * late;
-  day = days + 1;
-  year = 100 * centuries + years + late;
-}
-
-// _FROMJULIAN's parts by parts_of; other day numbers give 0, 0, 0.
-template <class Tag>
-void parts_from_day_numbers(const std::int32_t *days, std::size_t count, std::int16_t *month,
-                            std::int16_t *day, std::int16_t *year) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t n = days[i];
-    const bool real = n >= 0 && n <= 11390164;
-    std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(n), mo, d, ye);
-    month[i] = real ? static_cast<std::int16_t>(mo) : std::int16_t{0};
-    day[i] = real ? static_cast<std::int16_t>(d) : std::int16_t{0};
-    year[i] = real ? static_cast<std::int16_t>(ye) : std::int16_t{0};
-  }
-}
-
-// TODATE's "%02d?%02d?%02d" texts (EightByteLayout in columns.h): the
+// TODATE's "%02d?%02d?%02d" texts (TextLayout in columns.h): the
 // parts by parts_of, each field's digits by (v * 103) >> 10 = v / 10
 // (exact for v in [0, 99]), and each
 // text as two 32-bit words, characters 0-3 and 4-7, so that the loop
 // becomes vector code storing whole texts.
 template <class Tag>
-bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightByteLayout &layout,
+bool eight_byte_texts(const std::int32_t *days, std::size_t count, const TextLayout &layout,
                       std::int32_t base, char *data, std::int32_t *offsets) {
-  const std::uint32_t first_month = layout.order == 0 ? 1 : 0;
-  const std::uint32_t first_day = layout.order == 1 ? 1 : 0;
-  const std::uint32_t first_year = layout.order == 2 ? 1 : 0;
+  const std::uint32_t first_month = layout.order == FieldOrder::month_day_year ? 1 : 0;
+  const std::uint32_t first_day = layout.order == FieldOrder::day_month_year ? 1 : 0;
+  const std::uint32_t first_year = layout.order == FieldOrder::year_month_day ? 1 : 0;
   const std::uint32_t month_second = 1 - first_month;  // day-first, year-first
   const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
   const std::int32_t texts = static_cast<std::int32_t>(count);
@@ -838,7 +795,7 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightBy
   alignas(64) std::uint32_t words[2 * kTextsAtOnce];
   for (std::int32_t i = 0; i < texts; ++i) {
     std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    calendar_kernels::parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
     const std::uint32_t yy = ye % 100;
     // The three fields in print order, each in [0, 99] for a day inside:
     // picked by 0/1 weights, since a select on a condition that is the
@@ -861,20 +818,20 @@ bool eight_byte_texts(const std::int32_t *days, std::size_t count, const EightBy
   return true;
 }
 
-// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TenByteLayout in
+// TODATE's "%02d?%02d?%4d" and "%4d?%02d?%02d" texts (TextLayout in
 // columns.h), by the steps of eight_byte_texts: each text as two 32-bit
 // words and a 16-bit one (characters 0-3, 4-7 and 8-9), kept in three
 // arrays of their own, which the vectoriser stores, then copied to data
 // text by text.  YearFirst: the year first, then the month and the day.
 template <class Tag, bool YearFirst>
 [[gnu::always_inline]] inline void ten_byte_words(const std::int32_t *days, std::int32_t texts,
-                                                  const TenByteLayout &layout, std::uint32_t *w0,
+                                                  const TextLayout &layout, std::uint32_t *w0,
                                                   std::uint32_t *w1, std::uint32_t *w2) {
-  const std::uint32_t day_first = layout.day_first != 0 ? 1 : 0;
+  const std::uint32_t day_first = layout.order == FieldOrder::day_month_year ? 1 : 0;
   const std::uint32_t sep0 = layout.first_separator, sep1 = layout.second_separator;
   for (std::int32_t i = 0; i < texts; ++i) {
     std::uint32_t mo, d, ye;
-    parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
+    calendar_kernels::parts_of<Tag>(static_cast<std::uint32_t>(days[i]), mo, d, ye);
     // The year in [1582, 9999] (checked by the caller): its two pairs.
     const std::uint32_t high = (ye * kHundredthFactor) >> kHundredthShift, low = ye - 100 * high;
     const auto tens = [](std::uint32_t v) { return (v * 103) >> 10; };  // v in [0, 99]
@@ -897,7 +854,7 @@ template <class Tag, bool YearFirst>
 }
 
 template <class Tag>
-bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLayout &layout,
+bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TextLayout &layout,
                     std::int32_t base, char *data, std::int32_t *offsets) {
   const std::int32_t texts = static_cast<std::int32_t>(count);
   // Every day inside [0, kLastFourDigitDay], checked first as in
@@ -907,7 +864,7 @@ bool ten_byte_texts(const std::int32_t *days, std::size_t count, const TenByteLa
     highest = std::max(highest, static_cast<std::uint32_t>(days[k]));
   if (highest > static_cast<std::uint32_t>(kLastFourDigitDay)) return false;
   alignas(64) std::uint32_t w0[kTextsAtOnce], w1[kTextsAtOnce], w2[kTextsAtOnce];
-  if (layout.year_first != 0) {
+  if (layout.order == FieldOrder::year_month_day) {
     ten_byte_words<Tag, true>(days, texts, layout, w0, w1, w2);
   } else {
     ten_byte_words<Tag, false>(days, texts, layout, w0, w1, w2);

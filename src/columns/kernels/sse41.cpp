@@ -1,17 +1,17 @@
 // The SSE4.1 column kernel: eight texts at a time as two 128-bit registers
 // of four 32-bit lanes, each lane's 16 bytes read by plain loads and
-// transposed into words.  Takes the shapes that column_lanes.h lists (one- and
+// transposed into words.  Takes the shapes that kernels/lanes.h lists (one- and
 // two-digit month and day fields, a two- or four-digit year, any
 // separators, any order letter, and for the strict reading those with the
 // settings' separator); every other lane goes back to the scalar reader.
 // Built with -msse4.1 and run only where the processor has SSE4.1
-// (column_dispatch.cpp).
-// Also instantiates the loops of column_lanes.h that the compiler
+// (dispatch.cpp).
+// Also instantiates the loops of kernels/lanes.h that the compiler
 // vectorises: _TOJULIAN and _FROMJULIAN over arrays, and TODATE's 8- and
 // 10-byte layouts in blocks (temprix_todate_column).  No shared state.
 #include <immintrin.h>
 
-#include "datetext/column_lanes.h"
+#include "columns/kernels/lanes.h"
 
 namespace temprix::columns {
 namespace {
@@ -167,10 +167,8 @@ using Kernel = lanes::Lanes<Sse41>;
 
 }  // namespace
 
-Kernels sse41_kernels() noexcept {
-  return {&Kernel::fixed, &Kernel::column, &lanes::day_numbers_from_parts<Sse41>,
-          &lanes::parts_from_day_numbers<Sse41>,
-          &lanes::eight_byte_texts<Sse41>, &lanes::ten_byte_texts<Sse41>};
-}
+constinit const Kernels kSse41Kernels = {&Kernel::fixed, &Kernel::column,
+                                         &lanes::eight_byte_texts<Sse41>,
+                                         &lanes::ten_byte_texts<Sse41>};
 
 }  // namespace temprix::columns

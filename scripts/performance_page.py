@@ -185,7 +185,8 @@ def main():
 
     stream = read(folder, "stream.txt")
     w("## Speed of `check`\n\n")
-    w("`bench/stream.sh`: lines of dates from the page cache, results to /dev/null, best of 7:\n\n")
+    w("`bench/stream.sh`: lines of dates from the page cache, results to /dev/null, "
+      "medians of alternating rounds:\n\n")
     w("```\n")
     for l in (stream or "").splitlines():
         if not l.startswith("load average"):

@@ -131,6 +131,8 @@ std::size_t split_batch(SplitState &s, std::int32_t *starts, std::uint32_t *leng
 // put_starts with the common eight entries unrolled.
 inline void put_starts_unrolled(std::int32_t *starts, std::int32_t base, std::uint64_t lf,
                                 unsigned lines) noexcept {
+  // Unrolled: at -O2 g++ keeps an 8-step loop a loop, a branch per line.
+#pragma GCC unroll 8
   for (int j = 0; j < 8; ++j) {
     starts[j] = base + std::countr_zero(lf);
     lf &= lf - 1;

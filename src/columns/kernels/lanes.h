@@ -128,20 +128,16 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    using enum FieldOrder;
-    const bool taken =
-        s.order == month_day_year   ? printed_eights<month_day_year>(words, s, out, reasons, tally)
-        : s.order == day_month_year ? printed_eights<day_month_year>(words, s, out, reasons, tally)
-                                    : printed_eights<year_month_day>(words, s, out, reasons, tally);
-    if (!taken) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+    if (!printed_eights(words, s, out, reasons, tally)) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
   }
 
   // Blocks of 8-byte records from p on, `blocks` of them, through
   // printed_eights while every lane of a block has its shape; returns how
   // many blocks it took.  A loop of its own that calls nothing, with the
-  // settings a copy and the field order a template argument, so that the
-  // settings and the constants stay in registers.
-  template <FieldOrder Order>
+  // settings a copy, so that the settings and the constants stay in
+  // registers.  (The field order is tested in the loop, a branch that is
+  // always predicted: a copy of the loop per order measured no faster and
+  // cost 48 KB of code over the three levels.)
   static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
                                       std::int32_t *out, std::uint8_t *reasons,
                                       KernelTally &tally) {
@@ -152,7 +148,7 @@ struct Lanes {
       Ops::load_eights(p + b * 8 * N, words);
       words[2] = Ops::zero();
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights<Order>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+      if (!printed_eights(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
                                  run))
         break;
     }
@@ -161,12 +157,7 @@ struct Lanes {
   }
   static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
                                    std::int32_t *out, std::uint8_t *reasons, KernelTally &tally) {
-    using enum FieldOrder;
-    if (s.order == month_day_year)
-      return run_of_eights_in<month_day_year>(p, blocks, s, out, reasons, tally);
-    if (s.order == day_month_year)
-      return run_of_eights_in<day_month_year>(p, blocks, s, out, reasons, tally);
-    return run_of_eights_in<year_month_day>(p, blocks, s, out, reasons, tally);
+    return run_of_eights_in(p, blocks, s, out, reasons, tally);
   }
 
   // decide, kept out of the loops that call it for blocks a fast path
@@ -185,8 +176,6 @@ struct Lanes {
   // two-digit last field, so the fields are its fields and finish_short
   // gives finish's results.  Returns false, with nothing written, when
   // some lane has another shape.
-  // Order: the format's field order.
-  template <FieldOrder Order>
   [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
                                                            const LaneSettings &s,
                                                            std::int32_t *out,
@@ -217,9 +206,9 @@ struct Lanes {
     const V f0 = Ops::band(m0, low);
     const V f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
     const V f2 = Ops::template shr<16>(m1);
-    if constexpr (Order == FieldOrder::month_day_year) {
+    if (s.order == FieldOrder::month_day_year) {
       finish_short(f0, f1, f2, ok, s, out, reasons, tally);
-    } else if constexpr (Order == FieldOrder::day_month_year) {
+    } else if (s.order == FieldOrder::day_month_year) {
       finish_short(f1, f0, f2, ok, s, out, reasons, tally);
     } else {
       finish_short(f1, f2, f0, ok, s, out, reasons, tally);
@@ -514,7 +503,6 @@ struct Lanes {
   // calls nothing (flatten), as run_of_eights_in, for the same reason.
   // Those lanes get what decide gives them: the same fields, and
   // finish_short in place of finish for such years.
-  template <FieldOrder Order>
   [[gnu::flatten]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
                                                          const LaneSettings s, std::int32_t *out,
                                                          std::uint8_t *reasons,
@@ -531,9 +519,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == FieldOrder::month_day_year) {
+      if (s.order == FieldOrder::month_day_year) {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == FieldOrder::day_month_year) {
+      } else if (s.order == FieldOrder::day_month_year) {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -550,11 +538,7 @@ struct Lanes {
   static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
                                      std::int32_t *out, std::uint8_t *reasons,
                                      KernelTally &tally) {
-    if (s.order == FieldOrder::month_day_year)
-      return run_of_sixteens_in<FieldOrder::month_day_year>(p, blocks, s, out, reasons, tally);
-    if (s.order == FieldOrder::day_month_year)
-      return run_of_sixteens_in<FieldOrder::day_month_year>(p, blocks, s, out, reasons, tally);
-    return run_of_sixteens_in<FieldOrder::year_month_day>(p, blocks, s, out, reasons, tally);
+    return run_of_sixteens_in(p, blocks, s, out, reasons, tally);
   }
 
   // The texts of a column from offsets on, `blocks` blocks of them, while
@@ -562,7 +546,6 @@ struct Lanes {
   // high, start <= high - 16) and has a shape two_digit_fields or
   // any_field_widths takes with a year field below 100; returns how many
   // blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
-  template <FieldOrder Order>
   [[gnu::flatten]] static std::size_t run_of_texts_in(const char *data,
                                                       const std::int32_t *offsets,
                                                       std::size_t blocks, std::int32_t low,
@@ -597,9 +580,9 @@ struct Lanes {
       if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
         any_field_widths(words, every, s, f0, f1, f2, shape);
       V month, day, year;
-      if constexpr (Order == FieldOrder::month_day_year) {
+      if (s.order == FieldOrder::month_day_year) {
         month = f0, day = f1, year = f2;
-      } else if constexpr (Order == FieldOrder::day_month_year) {
+      } else if (s.order == FieldOrder::day_month_year) {
         day = f0, month = f1, year = f2;
       } else {
         year = f0, month = f1, day = f2;
@@ -617,15 +600,7 @@ struct Lanes {
                                   std::size_t blocks, std::int32_t low, std::int32_t high,
                                   const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
                                   KernelTally &tally) {
-    using enum FieldOrder;
-    if (s.order == month_day_year)
-      return run_of_texts_in<month_day_year>(data, offsets, blocks, low, high, s, out, reasons,
-                                             tally);
-    if (s.order == day_month_year)
-      return run_of_texts_in<day_month_year>(data, offsets, blocks, low, high, s, out, reasons,
-                                             tally);
-    return run_of_texts_in<year_month_day>(data, offsets, blocks, low, high, s, out, reasons,
-                                           tally);
+    return run_of_texts_in(data, offsets, blocks, low, high, s, out, reasons, tally);
   }
 
   // Records of Width bytes, or of `width` bytes for Width 0: the common

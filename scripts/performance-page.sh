@@ -37,10 +37,10 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 
 if [ "$smoke" = 1 ]; then
   args=(--benchmark_min_time=0.001)
-  c_passes=1 lines=100000
+  c_passes=1 lines=100000 big_mb=0
 else
   args=(--benchmark_min_time=0.3 --benchmark_repetitions=7 --benchmark_report_aggregates_only=true)
-  c_passes=7 lines=10000000 values=1000000
+  c_passes=7 lines=10000000 values=1000000 big_mb=2000  # and the 2 GB file of the goals
 fi
 status=0
 "$build/bench/temprix_bench" "${args[@]}" --benchmark_out="$out/bench.json" \
@@ -53,7 +53,8 @@ fi
 "$build/bench/temprix_bench_c" "$c_passes" >"$out/bench_c.txt" || status=$?
 "$build/bench/temprix_bench_profile" "${args[@]}" --benchmark_color=false >"$out/profile.txt" ||
   status=$?
-TEMPRIX_BENCH_TYPE=RelWithDebInfo TEMPRIX_BENCH_LINES=$lines bench/stream.sh "$build" \
+TEMPRIX_BENCH_TYPE=RelWithDebInfo TEMPRIX_BENCH_LINES=$lines TEMPRIX_BENCH_BIG_MB=$big_mb \
+  bench/stream.sh "$build" \
   >"$out/stream.txt" || status=$?
 if [ "$smoke" = 0 ]; then
   PYTHONPATH=$build/python /usr/bin/python3 python/bench.py --size "$values" >"$out/python.txt" ||

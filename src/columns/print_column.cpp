@@ -32,7 +32,8 @@ Plan plan_of(const FormatState &format) noexcept {
   Plan plan{format, print_plan_for(format)};
   const bool year_first = plan.print.order == FieldOrder::year_month_day;
   // Which layouts the values can fill (print_date_parts' order and year
-  // digits): months [1, 12] and days [1, 31] always have two digits; the
+  // digits), which is also what print_by_plan_of_kind asks of its plan:
+  // months [1, 12] and days [1, 31] always have two digits; the
   // year has two (year % 100 of a year >= 1582) with two year digits, else
   // it is >= 1582 and has four up to 9999 (checked by day).  A layout the
   // values never fill is printed the general way.

@@ -112,7 +112,13 @@ PrintPlan print_plan_for(const FormatState &format) noexcept;
 
 // The same for a plan whose shape's kind is Kind and whose order is Order,
 // both known where it is called (the column printer's loop per layout and
-// order), all inline.
+// order), all inline.  Only for the parts of a real date (month [1, 12],
+// day [1, 31], year [1582, 32767]) under a plan whose "%02d" fields are the
+// month, the day and, with two year digits only, the year: kTwoTwoTwo with
+// two year digits, kTwoTwoFour month- or day-first and kFourTwoTwo
+// year-first with four.  Every two-digit field then lies in [0, 99] and
+// the writer tests only the four-digit one (the column printer's plan_of
+// makes any other plan kOther).
 template <platform::ThreeKind Kind, FieldOrder Order>
 [[gnu::always_inline]] inline std::int16_t print_by_plan_of_kind(char *buffer,
                                                                 const PrintPlan &plan,
@@ -120,11 +126,11 @@ template <platform::ThreeKind Kind, FieldOrder Order>
                                                                 part_t year) noexcept {
   if (plan.two_digit_year != 0) year = static_cast<part_t>(year % 100);  // keeps the sign
   if constexpr (Order == FieldOrder::month_day_year) {
-    return platform::format_three_of_kind<Kind>(buffer, plan.shape, month, day, year);
+    return platform::format_three_of_kind<Kind, true>(buffer, plan.shape, month, day, year);
   } else if constexpr (Order == FieldOrder::day_month_year) {
-    return platform::format_three_of_kind<Kind>(buffer, plan.shape, day, month, year);
+    return platform::format_three_of_kind<Kind, true>(buffer, plan.shape, day, month, year);
   } else {
-    return platform::format_three_of_kind<Kind>(buffer, plan.shape, year, month, day);
+    return platform::format_three_of_kind<Kind, true>(buffer, plan.shape, year, month, day);
   }
 }
 

@@ -77,18 +77,22 @@ std::int16_t format_three_rebuilt(char *buffer, ThreeShape shape, std::int16_t a
                                   std::int16_t c);
 }  // namespace three_detail
 
-template <ThreeKind Kind>
+// Vouched: the caller knows that every value printed with "%02d" lies in
+// [0, 99] (a printer of real dates: months, days, years modulo 100), so
+// only a four-digit field's range is tested.
+template <ThreeKind Kind, bool Vouched = false>
 [[gnu::always_inline]] inline std::int16_t format_three_of_kind(char *buffer, ThreeShape shape,
                                                                std::int16_t a, std::int16_t b,
                                                                std::int16_t c) noexcept {
   using namespace three_detail;
   static_assert(Kind != ThreeKind::kOther);
+  const auto two = [](std::int16_t v) { return Vouched || two_digits(v); };
   // Each layout prints exactly what the general loop would: the separators
   // are copied, and a value fills its conversion's width with no padding
   // only in the ranges tested; other values take the general loop.
   char *out = buffer;
   if constexpr (Kind == ThreeKind::kTwoTwoTwo) {  // "aa?bb?cc"
-    if (two_digits(a) && two_digits(b) && two_digits(c)) {
+    if (two(a) && two(b) && two(c)) {
       out = put_two(out, a);
       *out++ = shape.first_separator;
       out = put_two(out, b);
@@ -98,7 +102,7 @@ template <ThreeKind Kind>
       return 8;
     }
   } else if constexpr (Kind == ThreeKind::kTwoTwoFour) {  // "aa?bb?cccc"
-    if (two_digits(a) && two_digits(b) && four_digits(c)) {
+    if (two(a) && two(b) && four_digits(c)) {
       out = put_two(out, a);
       *out++ = shape.first_separator;
       out = put_two(out, b);
@@ -109,7 +113,7 @@ template <ThreeKind Kind>
       return 10;
     }
   } else {  // "aaaa?bb?cc"
-    if (four_digits(a) && two_digits(b) && two_digits(c)) {
+    if (four_digits(a) && two(b) && two(c)) {
       out = put_two(out, static_cast<std::int16_t>(a / 100));
       out = put_two(out, static_cast<std::int16_t>(a % 100));
       *out++ = shape.first_separator;

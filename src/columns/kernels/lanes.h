@@ -128,7 +128,8 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    if (!printed_eights(words, s, out, reasons, tally)) decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
+    if (!printed_eights(words, s, out, reasons, tally))
+      decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
   }
 
   // Blocks of 8-byte records from p on, `blocks` of them, through
@@ -529,8 +530,8 @@ struct Lanes {
       if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
         break;
       const std::size_t at = b * static_cast<std::size_t>(N);
-      finish_short(month, day, year, shape, s, out + at, reasons != nullptr ? reasons + at : nullptr,
-                   run);
+      finish_short(month, day, year, shape, s, out + at,
+                   reasons != nullptr ? reasons + at : nullptr, run);
     }
     tally.zeros += run.zeros;
     return b;
@@ -590,8 +591,8 @@ struct Lanes {
       if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
         break;
       const std::size_t at = b * static_cast<std::size_t>(N);
-      finish_short(month, day, year, shape, s, out + at, reasons != nullptr ? reasons + at : nullptr,
-                   run);
+      finish_short(month, day, year, shape, s, out + at,
+                   reasons != nullptr ? reasons + at : nullptr, run);
     }
     tally.zeros += run.zeros;
     return b;

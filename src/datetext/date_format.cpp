@@ -1,8 +1,7 @@
 // A date format as a value (DateFormat): the format a caller's pattern
 // names, under the one rule every way in uses to validate a pattern
-// (temprix_format_init), and the shared settings as one such value
-// (temprix_format_current).  The first is pure; the second reads the
-// format state and the window.
+// (temprix_format_init).  Pure.  (The shared settings as one such value,
+// temprix_format_current's: format_state.cpp.)
 //
 // The rule, as temprix.h states it: three fields joined by one separator,
 // each one letter repeated, the letters M, d and y in the order M-d-y,
@@ -86,14 +85,8 @@ bool date_format_of_pattern(const char *pattern, const char *separator, std::int
   if (!field_letters(pattern, sep, letters) || !order_allowed(letters)) return false;
 
   const char separator_text[2] = {sep, '\0'};
-  out.format = build_format_state(pattern, separator_text);
-  out.first_year = first_year;
+  out = DateFormat{build_format_state(pattern, separator_text), first_year, {}};
   return true;
-}
-
-DateFormat current_date_format() noexcept {
-  // The same lazy load as the text operations'.
-  return {format_state_for_use(), base_year()};
 }
 
 }  // namespace temprix

@@ -37,11 +37,15 @@ struct FormatState {
 static_assert(sizeof(FormatState) == 40);
 
 // A date format as one value: the format state and the first year of the
-// two-digit window.  What the shared settings are at one moment
-// (current_date_format), and what a caller's temprix_format holds.
+// two-digit window.  The shared settings are one published value of it
+// (format_state.cpp: INITDATE writes its format state, SETBASEYEAR and
+// temprix_set_year_window its window), and a caller's temprix_format holds
+// one.  Whole 8-byte words, so that it is published word by word.
 struct DateFormat {
   FormatState format;
   std::int16_t first_year;  // [1500, 9900]
+  char unused[6];           // makes the value six whole words
 };
+static_assert(sizeof(DateFormat) == 48);
 
 }  // namespace temprix

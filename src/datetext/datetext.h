@@ -207,16 +207,15 @@ StrictReading read_strict(const char *text, const StrictSettings &settings) noex
 bool strict_form_possible(const FormatState &format) noexcept;
 
 // ---- The shared state that TOJUL and TODATE read on every call -----------
-// Declared here only so that the two reads below are inline; written only
-// by format_state.cpp and base_year.cpp, which define them.
-// g_base_year holds the two-digit-year window's first year.
+// Declared here only so that the reads below are inline; written only by
+// format_state.cpp, which defines them: the shared settings, one published
+// DateFormat (the format state and the window's first year).
 namespace detail {
-inline constexpr std::size_t kStateWords = sizeof(FormatState) / 8;
-static_assert(sizeof(FormatState) % 8 == 0, "the state is published in whole words");
-extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published state
+inline constexpr std::size_t kStateWords = sizeof(DateFormat) / 8;
+static_assert(sizeof(DateFormat) % 8 == 0, "the settings are published in whole words");
+extern std::atomic<std::uint64_t> g_words[kStateWords];  // the published DateFormat
 extern std::atomic<std::int16_t> g_loaded;               // the lazy load's flag
-extern std::atomic<std::int16_t> g_base_year;
-extern std::atomic<std::uint64_t> g_print_plan;          // print_plan_of(the state)
+extern std::atomic<std::uint64_t> g_print_plan;          // print_plan_of(its format state)
 FieldOrder format_order_after_first_load() noexcept;  // the first load, then the letter
 }  // namespace detail
 
@@ -232,7 +231,7 @@ inline FieldOrder loaded_format_order() noexcept {
   // One byte of one atomic word: whichever state it comes from, it is that
   // state's field order whole, so it needs no sequence check (the
   // sequence number keeps several words consistent with each other).
-  constexpr std::size_t at = offsetof(FormatState, order);
+  constexpr std::size_t at = offsetof(DateFormat, format) + offsetof(FormatState, order);
   const std::uint64_t word = detail::g_words[at / 8].load(std::memory_order_acquire);
   static_assert(sizeof(FieldOrder) == 1);
   FieldOrder order;
@@ -246,10 +245,23 @@ inline FieldOrder format_order_for_use() noexcept {
   return loaded_format_order();
 }
 
-// The window's first year, [1500, 9900].  (The name is from the days when
-// the window always started on a century.)
+// The window's first year, [1500, 9900], 1900 at load.  Two bytes of one
+// atomic word, read as loaded_format_order reads the order: whole, from
+// one published value.  (The name is from the days when the window always
+// started on a century.)
 inline std::int16_t base_year() noexcept {
-  return detail::g_base_year.load(std::memory_order_relaxed);
+  constexpr std::size_t at = offsetof(DateFormat, first_year);
+  static_assert(at % 8 + sizeof(std::int16_t) <= 8, "the window lies inside one word");
+  const std::uint64_t word = detail::g_words[at / 8].load(std::memory_order_relaxed);
+  std::int16_t first_year;
+  std::memcpy(&first_year, reinterpret_cast<const unsigned char *>(&word) + at % 8,
+              sizeof first_year);
+  return first_year;
 }
+
+// Sets the window's first year in the published settings, the format
+// state unchanged; returns the previous first year.  first_year in [1500,
+// 9900] (base_year.cpp checks).
+std::int16_t exchange_window(std::int16_t first_year) noexcept;
 
 }  // namespace temprix

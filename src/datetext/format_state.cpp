@@ -1,6 +1,8 @@
-// The shared format state: the loaded flag and the one published copy of
-// the short-date settings with its print plan (INITDATE writes them,
-// STRDATE and SCANDATE read them; SCANDATE's read of the order letter is
+// The shared settings: the loaded flag and the one published DateFormat,
+// the short-date format state with its print plan and the two-digit
+// window's first year (INITDATE writes the format state, SETBASEYEAR and
+// temprix_set_year_window the window; STRDATE, SCANDATE and TOJUL read
+// them: SCANDATE's read of the field order and TOJUL's of the window are
 // inline in datetext.h, STRDATE's of the plan in print.cpp).
 //
 // One copy is shared by every caller and a change is seen by all, but
@@ -8,9 +10,11 @@
 // a sequence lock over words that are themselves atomic.  A reader takes
 // the sequence number, copies the words, and retries if a writer was in
 // between; it never sees half of one state and half of another.  Writers
-// (INITDATE, the first load) are serialised by a spin flag: they are rare
-// and short, and a spin flag needs no allocation and no OS service.
+// (INITDATE, the first load, the window's setters) are serialised by a
+// spin flag: they are rare and short, and a spin flag needs no allocation
+// and no OS service.
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -21,8 +25,21 @@
 namespace temprix {
 
 namespace detail {
-// Zero at load: an all-zero FormatState, as the library's load values ask.
-constinit std::atomic<std::uint64_t> g_words[kStateWords] = {};
+namespace {
+// The load value: an all-zero format state, as the library's load values
+// ask, and the 1900 window: its two bytes in their word, the rest zero.
+constexpr std::size_t kWindowAt = offsetof(DateFormat, first_year);
+constexpr std::uint64_t kWindowWord =
+    std::uint64_t{1900} << (8 * (std::endian::native == std::endian::little
+                                     ? kWindowAt % 8
+                                     : 8 - sizeof(std::int16_t) - kWindowAt % 8));
+constexpr std::uint64_t load_word(std::size_t i) noexcept {
+  return i == kWindowAt / 8 ? kWindowWord : 0;
+}
+}  // namespace
+constinit std::atomic<std::uint64_t> g_words[kStateWords] = {
+    load_word(0), load_word(1), load_word(2), load_word(3), load_word(4), load_word(5)};
+static_assert(kStateWords == 6);
 constinit std::atomic<std::int16_t> g_loaded{0};
 constinit std::atomic<std::uint64_t> g_print_plan{0};  // the all-zero state's
 }  // namespace detail
@@ -54,9 +71,9 @@ class WriterLock {
 };
 
 // Caller holds the writer lock.
-void publish(const FormatState &state) noexcept {
+void publish(const DateFormat &value) noexcept {
   Words words = {};
-  std::memcpy(words, &state, sizeof state);
+  std::memcpy(words, &value, sizeof value);
   const std::uint32_t seq = g_sequence.load(std::memory_order_relaxed);
   g_sequence.store(seq + 1, std::memory_order_relaxed);
   // Release stores: nothing before them (the odd sequence number) moves
@@ -68,11 +85,21 @@ void publish(const FormatState &state) noexcept {
     g_words[i].store(words[i], std::memory_order_release);
   // One word, read without the sequence number: whichever state a reader
   // finds it from, it is that state's plan whole.
-  detail::g_print_plan.store(print_plan_of(state), std::memory_order_release);
+  detail::g_print_plan.store(print_plan_of(value.format), std::memory_order_release);
   g_sequence.store(seq + 2, std::memory_order_release);
 }
 
-// Caller holds the writer lock.
+// The published value as it stands; the caller holds the writer lock, so
+// no word changes while it is read.
+DateFormat published() noexcept {
+  Words words;
+  for (std::size_t i = 0; i < kWords; ++i) words[i] = g_words[i].load(std::memory_order_relaxed);
+  DateFormat value;
+  std::memcpy(&value, words, sizeof value);
+  return value;
+}
+
+// Caller holds the writer lock.  The window stays as it is.
 void load_from_profile() noexcept {
   char pattern[kPatternCapacity];
   char separator[kSeparatorCapacity];
@@ -80,7 +107,9 @@ void load_from_profile() noexcept {
                                 kPatternCapacity);
   platform::read_profile_string("intl", "sDate", "/", separator,
                                 kSeparatorCapacity);
-  publish(build_format_state(pattern, separator));
+  DateFormat value = published();
+  value.format = build_format_state(pattern, separator);
+  publish(value);
 }
 
 // The lazy load of the text operations: on the first use, sets the flag
@@ -97,10 +126,10 @@ void load_on_first_use() noexcept {
   }
 }
 
-// One whole published state.  Each word is stored into the copy as it is
+// One whole published value.  Each word is stored into the copy as it is
 // read, so that readers of whole words find them as they were stored.
-FormatState consistent_copy() noexcept {
-  FormatState state;  // every byte is written below
+DateFormat consistent_copy() noexcept {
+  DateFormat state;  // every byte is written below
   auto *const bytes = reinterpret_cast<unsigned char *>(&state);
   for (;;) {
     const std::uint32_t before = g_sequence.load(std::memory_order_acquire);
@@ -125,7 +154,21 @@ void reload_format_settings() noexcept {
   load_from_profile();
 }
 
-FormatState format_state_snapshot() noexcept { return consistent_copy(); }
+FormatState format_state_snapshot() noexcept { return consistent_copy().format; }
+
+std::int16_t exchange_window(std::int16_t first_year) noexcept {
+  WriterLock lock;
+  DateFormat value = published();
+  const std::int16_t previous = value.first_year;
+  value.first_year = first_year;
+  publish(value);
+  return previous;
+}
+
+DateFormat current_date_format() noexcept {
+  load_on_first_use();
+  return consistent_copy();
+}
 
 bool format_state_loaded() noexcept {
   return g_loaded.load(std::memory_order_acquire) != 0;
@@ -133,7 +176,7 @@ bool format_state_loaded() noexcept {
 
 FormatState format_state_for_use() noexcept {
   load_on_first_use();
-  return consistent_copy();
+  return consistent_copy().format;
 }
 
 FieldOrder detail::format_order_after_first_load() noexcept {

@@ -55,9 +55,9 @@ bool has_strict_form(const char *text, const FormatState &format) noexcept {
 StrictSettings strict_settings_for_use() noexcept {
   // The same lazy load as TOJUL's, and one snapshot for the form check and
   // the read: with one each, an INITDATE on another thread in between would
-  // check the form under one format and read the date under another.
-  const FormatState format = format_state_for_use();
-  return {format, base_year()};
+  // check the form under one format and read the date under another.  The
+  // published value holds the window too, so the two are of one moment.
+  return current_date_format();
 }
 
 StrictReading read_strict(const char *text, const StrictSettings &settings) noexcept {

@@ -7,8 +7,8 @@
 // block, all with the GIL released; for objects, only taking a reference to
 // each element of a block (and dropping it) holds the GIL.
 #include "binding.h"
+#include "object_column.h"
 
-#include <cmath>
 #include <cstring>
 
 #define NO_IMPORT_ARRAY
@@ -30,26 +30,6 @@ void read_fixed(const temprix_format &f, bool strict, const char *data, std::siz
   } else {
     temprix_tojul_fixed_with(&f, data, width, count, out);
   }
-}
-
-void read_column(const temprix_format &f, bool strict, const char *data,
-                 const std::int32_t *offsets, std::size_t count, std::int32_t *out) {
-  if (strict) {
-    temprix_tojul_strict_column_with(&f, data, offsets, count, out);
-  } else {
-    temprix_tojul_column_with(&f, data, offsets, count, out);
-  }
-}
-
-// One NUL-ended text, where it lies.
-std::int32_t read_one(const temprix_format &f, bool strict, const char *text) {
-  std::int32_t out = 0;
-  if (strict) {
-    temprix_tojul_strict_array_with(&f, &text, 1, &out);
-  } else {
-    temprix_tojul_array_with(&f, &text, 1, &out);
-  }
-  return out;
 }
 
 // 'S' records are the library's fixed-width layout as they lie in numpy.
@@ -117,181 +97,6 @@ void parse_ucs4(const temprix_format &f, PyArrayObject *array, bool strict, char
     narrow_records(data + first * chars, chars, n, block);
     read_fixed(f, strict, block, chars, n, out + first);
   }
-}
-
-// What an element of an object column is, found without the GIL.
-enum Element : std::uint8_t {
-  kText,     // read as text (str of one-byte kind, bytes)
-  kNoDate,   // a str with a code point above 255: no date, and no missing value
-  kMissing,  // None, pandas.NA, pandas.NaT, a float NaN
-  kLong,     // a text longer than the data block: read where it lies
-  kOther,    // anything else: looked at again with the GIL
-};
-
-// The sentinels of missing values other than None and NaN, from the Python
-// layer (None when pandas is not loaded).
-struct Sentinels {
-  PyObject *na;
-  PyObject *nat;
-};
-
-// A numpy floating scalar NaN (with the GIL): missing too.
-bool is_numpy_nan(PyObject *item) {
-  if (!PyArray_IsScalar(item, Floating)) return false;
-  const double value = PyFloat_AsDouble(item);
-  if (value == -1.0 && PyErr_Occurred()) {
-    PyErr_Clear();  // no float after all: not missing, a wrong type
-    return false;
-  }
-  return std::isnan(value);
-}
-
-// Working space of the object path, allocated once per call (about 460
-// KiB): the references of a block, what each element is, and the column it
-// is read from.  16,384 elements a block measured fastest on one thread
-// (2,048 to 65,536 tried); fewer, larger blocks also mean fewer hand-offs
-// of the GIL between threads.  256 KiB holds the block's texts up to 16
-// bytes each; longer ones end the column early and a new one starts.
-struct ObjectBlock {
-  static constexpr std::size_t kTexts = 16384;
-  static constexpr std::size_t kBytes = 256 * 1024;
-  PyObject *refs[kTexts];
-  std::uint8_t kind[kTexts];
-  std::int32_t offsets[kTexts + 1];
-  char data[kBytes];
-};
-
-// Without the GIL: reads the n elements whose references the block holds
-// into out (and notes the missing ones in missing, when given).  The
-// elements are str and bytes, immutable once made ready (done with the GIL
-// before), and the block's references keep them alive, so their bytes can be
-// read while other threads run, whatever they do to the container.
-void read_block(const temprix_format &f, bool strict, const Sentinels &s, ObjectBlock &b,
-                std::size_t n, std::int32_t *out, std::uint8_t *missing) {
-  std::size_t start = 0, used = 0;  // the column being filled: elements [start, i)
-  b.offsets[0] = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    PyObject *item = b.refs[i];
-    const char *text = nullptr;
-    std::size_t length = 0;
-    std::uint8_t kind = kText;
-    if (item == Py_None || item == s.na || item == s.nat) {
-      kind = kMissing;
-    } else if (PyUnicode_Check(item)) {
-      if (PyUnicode_KIND(item) == PyUnicode_1BYTE_KIND) {
-        text = reinterpret_cast<const char *>(PyUnicode_1BYTE_DATA(item));
-        length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(item));
-      } else {
-        kind = kNoDate;
-      }
-    } else if (PyBytes_Check(item)) {
-      text = PyBytes_AS_STRING(item);
-      length = static_cast<std::size_t>(PyBytes_GET_SIZE(item));
-    } else if (PyFloat_CheckExact(item) && std::isnan(PyFloat_AS_DOUBLE(item))) {
-      kind = kMissing;
-    } else {
-      kind = kOther;
-    }
-    if (kind == kText && length > ObjectBlock::kBytes) {
-      kind = kLong;
-      length = 0;
-    }
-    if (used + length > ObjectBlock::kBytes) {  // the column is full: read it
-      read_column(f, strict, b.data, b.offsets + start, i - start, out + start);
-      start = i;
-      used = 0;
-      b.offsets[start] = 0;
-    }
-    if (kind == kText) {
-      std::memcpy(b.data + used, text, length);
-      used += length;  // <= kBytes < 2^31
-    }
-    b.offsets[i + 1] = static_cast<std::int32_t>(used);
-    b.kind[i] = kind;
-    if (missing != nullptr) missing[i] = kind == kMissing;
-  }
-  read_column(f, strict, b.data, b.offsets + start, n - start, out + start);
-  for (std::size_t i = 0; i < n; ++i) {
-    // The text ends at its first NUL: the str's or bytes' own NUL-ended bytes.
-    if (b.kind[i] == kLong) {
-      const char *text = PyUnicode_Check(b.refs[i])
-                             ? reinterpret_cast<const char *>(PyUnicode_1BYTE_DATA(b.refs[i]))
-                             : PyBytes_AS_STRING(b.refs[i]);
-      out[i] = read_one(f, strict, text);
-    }
-  }
-}
-
-// Python objects: str, bytes, None, NaN (float or numpy floating) and the
-// sentinels.  Block by block: with the GIL, a new reference to each element
-// of the block (a legacy str made ready); without it, the block is read;
-// with it again, elements of other types are looked at and every reference
-// dropped.  `items` is re-read for each block (a list may have been
-// resized meanwhile): RuntimeError if the container's size is no longer
-// `count`, the size of out (and of missing).  Raises
-// TypeError naming the first element of another type.
-bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
-                   const Sentinels &s, std::int32_t *out, std::uint8_t *missing) {
-  const bool is_array = PyArray_Check(container);
-  auto items_of = [&]() -> PyObject *const * {
-    return is_array ? static_cast<PyObject *const *>(
-                          PyArray_DATA(reinterpret_cast<PyArrayObject *>(container)))
-                    : PySequence_Fast_ITEMS(container);
-  };
-  auto size_of = [&]() -> std::size_t {
-    return is_array ? static_cast<std::size_t>(
-                          PyArray_SIZE(reinterpret_cast<PyArrayObject *>(container)))
-                    : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
-  };
-  if (count == 0) return true;
-  auto *block = static_cast<ObjectBlock *>(PyMem_Malloc(sizeof(ObjectBlock)));
-  if (block == nullptr) {
-    PyErr_NoMemory();
-    return false;
-  }
-  bool ok = true;
-  for (std::size_t first = 0; ok && first < count;) {
-    if (size_of() != count) {
-      PyErr_SetString(PyExc_RuntimeError, "parse(): the sequence changed size during the call");
-      ok = false;
-      break;
-    }
-    PyObject *const *items = items_of();
-    const std::size_t n = count - first < ObjectBlock::kTexts ? count - first : ObjectBlock::kTexts;
-    std::size_t taken = 0;
-    for (; taken < n; ++taken) {
-      PyObject *item = items[first + taken] != nullptr ? items[first + taken] : Py_None;
-      if (PyUnicode_Check(item) && PyUnicode_READY(item) != 0) {
-        ok = false;
-        break;
-      }
-      Py_INCREF(item);
-      block->refs[taken] = item;
-    }
-    if (ok) {
-      std::uint8_t *missing_block = missing != nullptr ? missing + first : nullptr;
-      Py_BEGIN_ALLOW_THREADS
-      read_block(f, strict, s, *block, n, out + first, missing_block);
-      Py_END_ALLOW_THREADS
-      for (std::size_t i = 0; ok && i < n; ++i) {
-        if (block->kind[i] != kOther) continue;
-        PyObject *item = block->refs[i];
-        if (is_numpy_nan(item)) {
-          if (missing_block != nullptr) missing_block[i] = 1;
-          continue;
-        }
-        PyErr_Format(PyExc_TypeError,
-                     "parse(): element %zu is %.100s; expected str, bytes, None, NaN, "
-                     "pandas.NA or pandas.NaT",
-                     first + i, Py_TYPE(item)->tp_name);
-        ok = false;
-      }
-    }
-    for (std::size_t i = 0; i < taken; ++i) Py_DECREF(block->refs[i]);
-    first += n;
-  }
-  PyMem_Free(block);
-  return ok;
 }
 
 // _parse(values, strict, na, nat, format, year_window, want_missing) ->

@@ -128,6 +128,64 @@ def test_wide_records():
         assert list(temprix.parse(mixed, strict=strict)) == [scalar(t) for t in mixed]
 
 
+class Text(str):
+    """A str subclass: read as a str, not through the exact-str fast path."""
+
+
+def texts_of_every_length(seed):
+    """Texts of 0 to 40 characters, each length many times: prefixes and
+    padded forms of real dates, so that every length holds some that name a
+    date and some that do not."""
+    rng = random.Random(seed)
+    out = []
+    for length in range(41):
+        for _ in range(900):
+            d = datetime.date(1583, 1, 1) + datetime.timedelta(days=rng.randint(0, 180_000))
+            date = rng.choice([f"{d.month}/{d.day}/{d.year % 100:02}", f"{d.month}/{d.day}/{d.year}",
+                               f"{d.month:02}/{d.day:02}/{d.year % 100:02}"])
+            fill = rng.choice([" ", "0", "x", "/", "9"])
+            text = (date + fill * 40)[:length] if rng.random() < .5 else \
+                (fill * 40 + date)[-length:] if length else ""
+            out.append(text)
+    rng.shuffle(out)
+    return out
+
+
+@pytest.mark.parametrize("strict", [False, True])
+def test_object_texts_of_every_length_and_kind(strict):
+    # The object path gathers each element's bytes into a column by its
+    # length and kind (ASCII str, latin-1 str, str subclass, wider str,
+    # bytes, missing values), in blocks of 16,384 elements, fetching the
+    # next block's objects ahead: each form, and all mixed, in calls of
+    # several blocks and of sizes around a block's, equal the scalar
+    # function for every element.
+    temprix.set_short_date("M/d/yy")
+    scalar = temprix.tojul_strict if strict else temprix.tojul
+    texts = texts_of_every_length(5)
+    assert len(texts) > 2 * 16384 + 1   # spans several blocks
+    kinds = {
+        "ASCII str": texts,
+        "latin-1 str": [t + "\u00e9" if i % 4 == 1 else "\u00e9" + t if i % 4 == 3 else t
+                        for i, t in enumerate(texts)],
+        "str subclass": [Text(t) for t in texts],
+        "wider str": [t + "\u20ac" if i % 3 else t for i, t in enumerate(texts)],
+        "bytes": [t.encode() for t in texts],
+    }
+    rng = random.Random(11)
+    mixed = [rng.choice(list(kinds.values()))[i] for i in range(len(texts))]
+    for i in range(0, len(mixed), 7):
+        mixed[i] = rng.choice([None, float("nan"), np.float64("nan"), pd.NA, pd.NaT])
+    kinds["all mixed, with missing values"] = mixed
+    for name, values in kinds.items():
+        expected = [0 if v is None or not isinstance(v, (str, bytes)) else scalar(v)
+                    for v in values]
+        assert len(set(expected)) > 100, name           # dates and no dates alike
+        for size in (len(values), 16383, 16384, 16385, 1):
+            for container in (values[:size], np.array(values[:size], dtype=object)):
+                got = temprix.parse(container, strict=strict).tolist()
+                assert got == expected[:size], (name, size, type(container))
+
+
 def test_missing_values_and_empty_inputs():
     values = [None, float("nan"), np.nan, np.float32("nan"), pd.NA, "12/25/93", b"1/1/2000"]
     assert list(temprix.parse(values)) == [0, 0, 0, 0, 0, 150186, 152384]

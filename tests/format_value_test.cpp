@@ -171,6 +171,13 @@ TEST_F(FormatValue, AFormatIsAValue) {
                                                texts.size(), out.data()),
               0u);
     EXPECT_EQ(out, std::vector<std::int32_t>(texts.size(), 170640));
+    std::vector<std::uint8_t> reasons(texts.size(), 0xEE);
+    EXPECT_EQ(temprix_tojul_strict_column_reason_with(&copy, layouts.column.get(),
+                                                      layouts.offsets.data(), texts.size(),
+                                                      out.data(), reasons.data()),
+              0u);
+    EXPECT_EQ(out, std::vector<std::int32_t>(texts.size(), 170640));
+    EXPECT_EQ(reasons, std::vector<std::uint8_t>(texts.size(), TEMPRIX_STRICT_OK));
     const std::vector<std::int32_t> days(100, 150186);
     std::vector<char> data(days.size() * (TEMPRIX_DATE_TEXT_MAX - 1));
     std::vector<std::int32_t> offsets(days.size() + 1);

@@ -13,6 +13,12 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   echo "duckdb: skipped (no node or npm; Debian: nodejs npm)"
   exit 0
 fi
+# A registry that cannot be reached is found in seconds, not after npm's
+# retries (a minute and more).
+if ! timeout 30 npm ping --fetch-retries=0 --fetch-timeout=15000 >/dev/null 2>&1; then
+  echo "duckdb: skipped (the npm registry is not reachable)"
+  exit 0
+fi
 mkdir -p "$folder"
 cp "$here/duckdb/package.json" "$here/duckdb/package-lock.json" "$here/duckdb/peer.mjs" "$folder/"
 if ! (cd "$folder" && timeout 300 npm ci --no-audit --no-fund --loglevel=error >npm.log 2>&1); then

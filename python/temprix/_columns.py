@@ -138,31 +138,34 @@ def _native_parse(array, strict, fmt, year_window, want_missing, function="parse
     return days, missing.view(bool)
 
 
-def _parse_any(values, fmt, strict, year_window, function):
+def _parse_any(values, fmt, strict, year_window, function, want_missing=True):
     """The _Parsed of any accepted input, and what its result is wrapped as:
-    ("series", series), ("index", index) or ("array", None)."""
+    ("series", series), ("index", index) or ("array", None).  Its missing
+    mask (what errors="raise" needs to tell a missing value from one that
+    names no date) is made only with want_missing: None otherwise."""
     _refuse_containers(values, function)
     pandas = _pandas()
     if pandas is not None:
         if isinstance(values, pandas.Series):
             _refuse_dtype(values.dtype, function)
-            parsed = _parse_pandas(values.array, fmt, strict, year_window)
+            parsed = _parse_pandas(values.array, fmt, strict, year_window, want_missing)
             parsed.labels = values.index
             parsed.texts = values
             return parsed, ("series", values)
         if isinstance(values, pandas.Index):
             _refuse_dtype(values.dtype, function)
-            parsed = _parse_pandas(values.array, fmt, strict, year_window)
+            parsed = _parse_pandas(values.array, fmt, strict, year_window, want_missing)
             return parsed, ("index", values)
         if isinstance(values, pandas.Categorical):
-            return _parse_pandas(values, fmt, strict, year_window), ("array", None)
+            return (_parse_pandas(values, fmt, strict, year_window, want_missing),
+                    ("array", None))
     if not isinstance(values, _np.ndarray) and not isinstance(values, (list, tuple)):
         values = list(values) if not hasattr(values, "__array__") else _np.asarray(values)
-    days, missing = _native_parse(values, strict, fmt, year_window, True, function)
+    days, missing = _native_parse(values, strict, fmt, year_window, want_missing, function)
     return _Parsed(days, missing, None, values), ("array", None)
 
 
-def _parse_pandas(array, fmt, strict, year_window):
+def _parse_pandas(array, fmt, strict, year_window, want_missing=True):
     """A pandas ExtensionArray or ndarray: categoricals by their categories
     (each category read once, then taken by code), anything else by its
     values."""
@@ -177,7 +180,7 @@ def _parse_pandas(array, fmt, strict, year_window):
         days = _np.where(missing, 0, category_days.take(_np.where(missing, 0, codes)))
         return _Parsed(days.astype(_np.int32, copy=False), missing, None, array)
     values = array.to_numpy() if hasattr(array, "to_numpy") else _np.asarray(array)
-    days, missing = _native_parse(values, strict, fmt, year_window, True)
+    days, missing = _native_parse(values, strict, fmt, year_window, want_missing)
     return _Parsed(days, missing, None, values)
 
 
@@ -249,7 +252,8 @@ def parse(values, format=None, *, strict=False, year_window=None, errors="zero")
     """
     strict = _flag(strict, "parse", "strict")
     errors = _errors(errors, "parse")
-    parsed, (wrap, original) = _parse_any(values, format, strict, year_window, "parse")
+    parsed, (wrap, original) = _parse_any(values, format, strict, year_window, "parse",
+                                          want_missing=errors == "raise")
     if errors == "raise":
         parsed.raise_first_bad("parse", format, strict)
     days = parsed.days
@@ -316,7 +320,8 @@ def to_datetime(values, format=None, *, strict=False, year_window=None, errors="
     """
     strict = _flag(strict, "to_datetime", "strict")
     errors = _errors(errors, "to_datetime")
-    parsed, (wrap, original) = _parse_any(values, format, strict, year_window, "to_datetime")
+    parsed, (wrap, original) = _parse_any(values, format, strict, year_window, "to_datetime",
+                                          want_missing=errors == "raise")
     if errors == "raise":
         parsed.raise_first_bad("to_datetime", format, strict)
     dates = to_datetime64(parsed.days)

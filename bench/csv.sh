@@ -18,15 +18,22 @@
 #
 # Usage: bench/csv.sh [BUILD_DIR]     (default build/bench, Release)
 #        TEMPRIX_BENCH_RECORDS=N bench/csv.sh   for another file size
+#        TEMPRIX_CSV_TOOL=PATH bench/csv.sh     to time a tool built already
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/bench}
 records=${TEMPRIX_BENCH_RECORDS:-10000000}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target temprix_cli >/dev/null
-tool=$build/tools/temprix
+# TEMPRIX_CSV_TOOL names a tool built already (the smoke run of the bench
+# stage takes the one of scripts/check.sh's Release build); otherwise a
+# Release tool is built in BUILD_DIR.
+tool=${TEMPRIX_CSV_TOOL:-}
+if [ -z "$tool" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMPRIX_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target temprix_cli >/dev/null
+  tool=$build/tools/temprix
+fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/temprix-csv-bench.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

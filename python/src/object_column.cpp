@@ -70,12 +70,13 @@ struct ObjectBlock {
   static constexpr std::size_t kTexts = 16384;
   static constexpr std::size_t kBytes = 16 * kTexts;
   PyObject *refs[kTexts];        // the block's elements, a reference held to each
-  const void *ahead[kTexts];     // the next block's element pointers: cache hints only
+  std::uintptr_t ahead[kTexts];  // the next block's element addresses: cache hints only
   std::uint8_t kind[kTexts];
   std::int32_t offsets[kTexts + 1];
   char data[kBytes];
 };
 static_assert(ObjectBlock::kBytes < INT32_MAX, "offsets are int32");
+static_assert(sizeof(std::uintptr_t) == sizeof(PyObject *), "an address copied as its bytes");
 
 // Copies the `length` bytes at `from` to `to`, without a call or a
 // branch that depends on the length for texts of 4 to 16 bytes (dates are
@@ -170,12 +171,13 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
 // (the two a short str spans), for writing, as its references will be
 // taken.  A prefetch never faults, so a pointer that another thread has
 // made stale meanwhile costs nothing but the fetch: the pointers are read
-// again from the container, with the GIL, before any use.
+// again from the container, with the GIL, before any use.  The addresses
+// are kept and added to as integers, never as pointers, since the object
+// at one may be gone (or the slot NULL).
 void fetch_ahead(const ObjectBlock &b, std::size_t m) {
   for (std::size_t i = 0; i < m; ++i) {
-    const char *object = static_cast<const char *>(b.ahead[i]);
-    __builtin_prefetch(object, 1, 3);
-    __builtin_prefetch(object + 56, 1, 3);
+    __builtin_prefetch(reinterpret_cast<const void *>(b.ahead[i]), 1, 3);
+    __builtin_prefetch(reinterpret_cast<const void *>(b.ahead[i] + 56), 1, 3);
   }
 }
 

@@ -11,4 +11,8 @@ TEMPRIX_BENCH_BUILD=build/check-bench TEMPRIX_BENCH_JOBS="$(nproc)" \
   scripts/performance-page.sh --smoke build/check-bench/performance.md
 # The CSV benchmark on a small file, so that it keeps running (its own
 # check of the output's record count is judged; its figures are not).
+# The Release tool of scripts/check.sh's first Release build when it is
+# there: the smoke run needs no build of its own.
+release_tool=build/check-gcc-release/tools/temprix
+if [ -x "$release_tool" ]; then export TEMPRIX_CSV_TOOL=$release_tool; fi
 TEMPRIX_BENCH_RECORDS=100000 bench/csv.sh build/check-bench-csv

@@ -373,13 +373,9 @@ struct Lanes {
     shape_out = shape;
   }
 
-  // The fields as month, day and year, the year widened, the check and the
-  // day number; stores the results of the lanes in shape, kNeedsScalar for
-  // the others.
-  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape, const LaneSettings &s,
-                                                   std::int32_t *out, std::uint8_t *reasons,
-                                                   KernelTally &tally) {
-    V month, day, year;
+  // The three fields as month, day and year, in the settings' order.
+  [[gnu::always_inline]] static inline void by_order(V f0, V f1, V f2, const LaneSettings &s,
+                                                     V &month, V &day, V &year) {
     if (s.order == FieldOrder::month_day_year) {
       month = f0, day = f1, year = f2;
     } else if (s.order == FieldOrder::day_month_year) {
@@ -387,6 +383,38 @@ struct Lanes {
     } else {
       year = f0, month = f1, day = f2;
     }
+  }
+
+  // One block of the run loops below, its words loaded: when every lane
+  // has a shape two_digit_fields or any_field_widths takes and a year
+  // field below 100, writes the block's N results as finish_short gives
+  // them and returns true; otherwise returns false with nothing written.
+  [[gnu::always_inline]] static inline bool short_year_block(const V (&words)[3],
+                                                             const LaneSettings &s,
+                                                             std::int32_t *out,
+                                                             std::uint8_t *reasons,
+                                                             KernelTally &run) {
+    const M every = Ops::eq(Ops::zero(), Ops::zero());
+    V f0, f1, f2;
+    M shape;
+    if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
+      any_field_widths(words, every, s, f0, f1, f2, shape);
+    V month, day, year;
+    by_order(f0, f1, f2, s, month, day, year);
+    if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
+      return false;
+    finish_short(month, day, year, shape, s, out, reasons, run);
+    return true;
+  }
+
+  // The fields as month, day and year, the year widened, the check and the
+  // day number; stores the results of the lanes in shape, kNeedsScalar for
+  // the others.
+  [[gnu::always_inline]] static inline void finish(V f0, V f1, V f2, M shape, const LaneSettings &s,
+                                                   std::int32_t *out, std::uint8_t *reasons,
+                                                   KernelTally &tally) {
+    V month, day, year;
+    by_order(f0, f1, f2, s, month, day, year);
     // Years below 100 in every lane taken, as in printed dates: the
     // window alone widens them.
     if (Ops::bits(Ops::mand(shape, Ops::gt(year, Ops::set1(99)))) == 0) {
@@ -509,29 +537,14 @@ struct Lanes {
                                                          std::uint8_t *reasons,
                                                          KernelTally &tally) {
     KernelTally run{0, 0};
-    const M every = Ops::eq(Ops::zero(), Ops::zero());
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       const char *block_start = p + b * 16 * N;
       V words[3];
       Ops::load_words([&](int k) { return block_start + 16 * k; }, words);
-      V f0, f1, f2;
-      M shape;
-      if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
-        any_field_widths(words, every, s, f0, f1, f2, shape);
-      V month, day, year;
-      if (s.order == FieldOrder::month_day_year) {
-        month = f0, day = f1, year = f2;
-      } else if (s.order == FieldOrder::day_month_year) {
-        day = f0, month = f1, year = f2;
-      } else {
-        year = f0, month = f1, day = f2;
-      }
-      if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
-        break;
       const std::size_t at = b * static_cast<std::size_t>(N);
-      finish_short(month, day, year, shape, s, out + at,
-                   reasons != nullptr ? reasons + at : nullptr, run);
+      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+        break;
     }
     tally.zeros += run.zeros;
     return b;
@@ -554,7 +567,6 @@ struct Lanes {
                                                       std::int32_t *out, std::uint8_t *reasons,
                                                       KernelTally &tally) {
     KernelTally run{0, 0};
-    const M every = Ops::eq(Ops::zero(), Ops::zero());
     const V before_low = Ops::set1(low - 1);
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - kLaneBytes);
@@ -576,23 +588,9 @@ struct Lanes {
       const V spread =
           Ops::spread_low_byte(Ops::select(Ops::gt(length, sixteen), sixteen, length));
       for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
-      V f0, f1, f2;
-      M shape;
-      if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
-        any_field_widths(words, every, s, f0, f1, f2, shape);
-      V month, day, year;
-      if (s.order == FieldOrder::month_day_year) {
-        month = f0, day = f1, year = f2;
-      } else if (s.order == FieldOrder::day_month_year) {
-        day = f0, month = f1, year = f2;
-      } else {
-        year = f0, month = f1, day = f2;
-      }
-      if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
-        break;
       const std::size_t at = b * static_cast<std::size_t>(N);
-      finish_short(month, day, year, shape, s, out + at,
-                   reasons != nullptr ? reasons + at : nullptr, run);
+      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+        break;
     }
     tally.zeros += run.zeros;
     return b;

@@ -34,6 +34,10 @@ done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/temprix-mutants.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# The list as it is now: editing the file during a run must not shift the
+# lines the loop below reads.
+cp "$list" "$scratch/list"
+list=$scratch/list
 tree="$scratch/tree" build="$scratch/build"
 mkdir -p "$tree"
 # The working tree as it stands (tracked files and new ones not ignored).

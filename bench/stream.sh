@@ -85,17 +85,17 @@ median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int(
 # rounds R NAME=COMMAND...: R rounds of every command in turn; sets ns_NAME
 # to each one's median.
 rounds() {
-  local r=$1 spec name
+  local r=$1 job name
   shift
   declare -A times=()
   for _ in $(seq "$r"); do
-    for spec in "$@"; do
-      name=${spec%%=*}
-      times[$name]+=" $(eval "once ${spec#*=}")"
+    for job in "$@"; do
+      name=${job%%=*}
+      times[$name]+=" $(eval "once ${job#*=}")"
     done
   done
-  for spec in "$@"; do
-    name=${spec%%=*}
+  for job in "$@"; do
+    name=${job%%=*}
     # shellcheck disable=SC2086
     printf -v "ns_$name" '%s' "$(median ${times[$name]})"
   done

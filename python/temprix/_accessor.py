@@ -62,8 +62,8 @@ class _Loader(importlib.abc.Loader):
     def __init__(self, loader):
         self._loader = loader
 
-    def create_module(self, spec):
-        return self._loader.create_module(spec)
+    def create_module(self, found):
+        return self._loader.create_module(found)
 
     def exec_module(self, module):
         self._loader.exec_module(module)
@@ -77,11 +77,12 @@ class _Finder(importlib.abc.MetaPathFinder):
         if name != "pandas":
             return None
         sys.meta_path.remove(self)          # once: and the lookup below skips this finder
-        spec = importlib.util.find_spec(name)
-        if spec is None or spec.loader is None or not hasattr(spec.loader, "exec_module"):
-            return spec
-        spec.loader = _Loader(spec.loader)
-        return spec
+        found = importlib.util.find_spec(name)
+        loader = None if found is None else found.loader
+        if loader is None or not hasattr(loader, "exec_module"):
+            return found
+        found.loader = _Loader(found.loader)
+        return found
 
 
 def install():

@@ -35,11 +35,11 @@ if ! (cd js && npm ci --no-audit --no-fund --loglevel=error); then
     exit 1
   fi
   echo "js: npm ci failed (is the npm registry reachable?): the demo, type and peer checks skipped"
-  (cd js && node --test --test-reporter=spec \
+  (cd js && node --test \
     $(ls test/*.test.mjs | grep -v -e demo.test -e types.test))
   exit 0
 fi
 echo "-- node --test"
-(cd js && node --test --test-reporter=spec test/*.test.mjs)
+(cd js && node --test test/*.test.mjs)
 echo "-- peers benchmark, small size"
 node js/bench/peers.mjs --size 20000 >/dev/null

@@ -27,17 +27,17 @@ static int done;
 
 /* Whether fd is open on the file to shrink; then the shrink is done. */
 static void shrink_if_named(int fd) {
-  const char *spec = getenv("TEMPRIX_TEST_SHRINK");
-  if (spec == NULL) return;
-  const char *colon = strrchr(spec, ':');
+  const char *setting = getenv("TEMPRIX_TEST_SHRINK");
+  if (setting == NULL) return;
+  const char *colon = strrchr(setting, ':');
   if (colon == NULL) return;
   char link[64], target[PATH_MAX];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   const ssize_t n = readlink(link, target, sizeof target - 1);
   if (n < 0) return;
   target[n] = '\0';
-  const size_t path_length = (size_t)(colon - spec);
-  if (strlen(target) != path_length || memcmp(target, spec, path_length) != 0) return;
+  const size_t path_length = (size_t)(colon - setting);
+  if (strlen(target) != path_length || memcmp(target, setting, path_length) != 0) return;
   pthread_mutex_lock(&lock);
   if (!done) {
     if (truncate(target, (off_t)strtoll(colon + 1, NULL, 10)) != 0) {

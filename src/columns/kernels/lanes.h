@@ -449,20 +449,7 @@ struct Lanes {
                                      Ops::mor(Ops::mnot(Ops::gt(day, length_of_month)), leap_day)));
     real = Ops::mand(real, Ops::gt(year, Ops::set1(1581)));
 
-    // The day number (day_number_from_calendar_parts in calendar.h): with
-    // the March-based year y = year - (month <= 2) in [1581, 9999] and
-    // c = y / 100, 1461 y / 4 - c + c / 4 + days before the month + day
-    // - 578042.  Largest product 1461 * 9999 = 14608539.
-    const V y =
-        Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
-    const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
-    const V year_days = Ops::add(Ops::sub(Ops::template shr<2>(Ops::mul_small(y, 1461)), c),
-                                 Ops::template shr<2>(c));
-    const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
-                              Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
-    const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
-    real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
-    store_results(n, shape, real, out, reasons, tally);
+    store_day_numbers(month, day, year, month_index, shape, real, out, reasons, tally);
   }
 
   // finish for lanes whose year field is below 100, which it widens by
@@ -494,7 +481,20 @@ struct Lanes {
     real = Ops::mand(real, Ops::mand(Ops::gt(day, Ops::zero()),
                                      Ops::mnot(Ops::gt(day, length_of_month))));
     real = Ops::mand(real, Ops::gt(year, Ops::set1(1581)));
-    // The day number as in finish: y in [1499, 9999].
+    store_day_numbers(month, day, year, month_index, shape, real, out, reasons, tally);
+  }
+
+  // The day number of the checked parts (day_number_from_calendar_parts
+  // in calendar.h), stored as store_results stores it: with the
+  // March-based year y = year - (month <= 2) in [1499, 9999] and c = y /
+  // 100, 1461 y / 4 - c + c / 4 + days before the month + day - 578042.
+  // Largest product 1461 * 9999 = 14608539.  Day numbers of 0 and below
+  // (15 October 1582 and before) are no date.
+  [[gnu::always_inline]] static inline void store_day_numbers(V month, V day, V year,
+                                                              V month_index, M shape, M real,
+                                                              std::int32_t *out,
+                                                              std::uint8_t *reasons,
+                                                              KernelTally &tally) {
     const V y =
         Ops::sub(year, Ops::select(Ops::gt(Ops::set1(3), month), Ops::set1(1), Ops::zero()));
     const V c = Ops::template shr<kHundredthShift>(Ops::mul_small(y, kHundredthFactor));
@@ -503,7 +503,7 @@ struct Lanes {
     const V before = Ops::add(Ops::lookup(month_index, kDaysBeforeLow),
                               Ops::template shl<8>(Ops::lookup(month_index, kDaysBeforeHigh)));
     const V n = Ops::add(Ops::add(year_days, before), Ops::add(day, Ops::set1(kDayNumberOffset)));
-    real = Ops::mand(real, Ops::gt(n, Ops::zero()));  // 15 October 1582 and before: no date
+    real = Ops::mand(real, Ops::gt(n, Ops::zero()));
     store_results(n, shape, real, out, reasons, tally);
   }
 

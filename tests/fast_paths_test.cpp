@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "calendar/calendar.h"
+#include "datetext/datetext.h"
 #include "datetext/scan.h"
 #include "platform/platform.h"
 
@@ -222,6 +226,113 @@ TEST(FastPaths, WholeShapeReadingTakesItsShapesAndNoOthers) {
               row.taken)
         << row.text;
   }
+}
+
+// The whole reader (the whole-shape reading or the field-by-field one, the
+// year window, the real-date check) against the plain reading above joined
+// to the steps it stands for: a text that ends before its third field
+// names no date, a negative year none either, a year below 100 is the one
+// of the window whose last two digits it has, one below 1000 gains 1000,
+// and the round trip through the published formulas decides.  Over texts
+// of every shape a reader could take a shortcut on: fields of 0 to 12
+// digits (one and two most often, years of two and four), every kind of
+// separator, junk after the date, lengths 0 to 40, under each field order
+// and windows at both ends of their range.
+day_t reference_tojul(const char *text, char letter, int first_year) {
+  const temprix::ScannedDate scanned = reference_scan(text, letter);
+  if (scanned.fields_reached < 3) return 0;
+  Parts p = scanned.parts;
+  if (p.year < 0) return 0;
+  if (p.year < 100) {
+    // The year in [first_year, first_year + 99] ending in these two digits.
+    p.year = static_cast<part_t>(first_year + ((p.year - first_year % 100) % 100 + 100) % 100);
+  } else if (p.year < 1000) {
+    p.year = static_cast<part_t>(p.year + 1000);
+  }
+  const day_t n = temprix::day_number_from_parts_formula(p.month, p.day, p.year);
+  Parts back;
+  temprix::parts_from_day_number_formula(n, back);
+  return n != 0 && back == p ? n : 0;
+}
+
+TEST(FastPaths, ReaderEqualsPlainReadingWindowAndRoundTrip) {
+  constexpr struct {
+    char letter;
+    temprix::FieldOrder order;
+  } kOrders[] = {{'M', temprix::FieldOrder::month_day_year},
+                 {'d', temprix::FieldOrder::day_month_year},
+                 {'y', temprix::FieldOrder::year_month_day}};
+  const std::int16_t windows[] = {1900, 1500, 9900, 1950, 1583, 9899};
+  long checked = 0, accepted = 0, differ = 0;
+  std::string first_difference;
+  // Each text is read from a heap block of exactly its length and NUL, so
+  // that the sanitizer and memcheck runs catch a read past the NUL.
+  const auto check = [&](const char *text) {
+    std::unique_ptr<char[]> exact;
+    if (text != nullptr) {
+      const std::size_t size = std::strlen(text) + 1;
+      exact = std::make_unique<char[]>(size);
+      std::memcpy(exact.get(), text, size);
+    }
+    for (const auto &[letter, order] : kOrders)
+      for (const std::int16_t window : windows) {
+        const day_t expected = reference_tojul(text, letter, window);
+        const day_t got =
+            temprix::day_number_from_text(exact.get(), temprix::ReadSettings{order, window});
+        if (got != expected && differ++ == 0)
+          first_difference = std::string(text != nullptr ? text : "(null)") + " order " + letter + " window " +
+                             std::to_string(window) + ": " + std::to_string(got) + " not " +
+                             std::to_string(expected);
+        accepted += expected != 0;
+        ++checked;
+      }
+  };
+
+  // Every month 0 to 13 and day 0 to 32 with years of each width around
+  // the calendar's edges, in one- and two-digit spellings, under two
+  // separators: the real-date check's every edge, in the common shapes.
+  char text[64];
+  for (const char *year : {"00", "82", "99", "0", "582", "1582", "1600", "1700", "2000", "2023",
+                           "0099", "9999", "32767", "40000", "67529"})
+    for (int month = 0; month <= 13; ++month)
+      for (int day = 0; day <= 32; ++day)
+        for (const char *form : {"%d/%d/%s", "%02d/%02d/%s", "%d.%02d.%s", "%02d-%d-%s"}) {
+          std::snprintf(text, sizeof text, form, month, day, year);
+          check(text);
+          std::snprintf(text, sizeof text, form, day, month, year);  // day first
+          check(text);
+        }
+
+  // Random texts: up to four fields of 0 to 12 digits, each followed by a
+  // separator of any kind (or none), then junk, cut at a random length.
+  std::uint64_t state = 0x2545F4914F6CDD1Du;
+  const auto next = [&state](int range) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(range));
+  };
+  const char separators[] = {'/', '-', '.', ' ', 'x', ':', '0' - 1, '9' + 1, '\x80', '\xff'};
+  const int digit_counts[] = {1, 1, 1, 2, 2, 2, 2, 4, 4, 0, 3, 5, 6, 10, 11, 12};
+  for (int trial = 0; trial < 100000; ++trial) {
+    int at = 0;
+    for (int field = 0; field < 4 && at < 40; ++field) {
+      const int digits = digit_counts[next(16)];
+      for (int i = 0; i < digits && at < 40; ++i) text[at++] = static_cast<char>('0' + next(10));
+      if (at < 40 && next(8) != 0) text[at++] = separators[next(10)];
+    }
+    while (at < 40 && next(4) == 0) text[at++] = static_cast<char>(1 + next(255));
+    at = next(6) == 0 ? next(at + 1) : at;  // cut anywhere, the empty text too
+    text[at] = '\0';
+    check(text);
+  }
+  check("");
+  check(nullptr);
+
+  EXPECT_EQ(differ, 0) << first_difference;
+  EXPECT_EQ(checked, (15L * 14 * 33 * 4 * 2 + 100000 + 2) * 3 * 6);
+  // Both outcomes are well represented, so neither a reader that rejects
+  // everything nor one that accepts everything passes.
+  EXPECT_GT(accepted, checked / 20);
+  EXPECT_LT(accepted, checked / 2);
 }
 
 // The printer's whole-format shapes against its general loop: for formats

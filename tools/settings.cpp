@@ -44,6 +44,8 @@ void load_day_names(const std::string &path) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kDayNamesFileMax)
     throw Failure{path + ": larger than 64 KiB, the most a day-names file may hold"};
+  // A UTF-8 byte order mark (as Windows editors save) is no part of Monday.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   // Lines as std::getline splits them: a final line end starts no line.
   std::vector<std::string> names;
   for (std::size_t at = 0; at < text.size() && names.size() <= 7;) {

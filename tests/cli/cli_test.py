@@ -84,6 +84,7 @@ FILES = {
     "days.txt": "Montag\nDienstag\nMittwoch\nDonnerstag\nFreitag\nSamstag\nSonntag\n",
     "days6.txt": "Mo\nTu\nWe\nTh\nFr\nSa\n",
     "days_crlf.txt": "Mo\r\nTu\r\nWe\r\nTh\r\nFr\r\nSa\r\nSu\r\n",
+    "days_bom.txt": "\ufeffMo\nTu\nWe\nTh\nFr\nSa\nSu\n",
     "days_blank.txt": "Mo\nTu\n\nTh\nFr\nSa\nSu\n",
     "padded.txt": " 12/25/93\t\n\t \n12/25/93  \n  2/30/93\n",
     "people.csv": "name,born,city\r\nAl,12/25/93,Oslo\r\n\"Bo, Jr.\",\"2/30/93\",\"Rome\"\r\n"
@@ -509,6 +510,8 @@ CASES = [
      "Samstag\nSonntag\nMontag\n", "", 0, {}),
     ("--day-names with CRLF, in info", ["--day-names", "{dir}/days_crlf.txt", "info", "12/25/93"],
      INFO_1993.replace("Saturday", "Sa"), "", 0, {}),
+    ("--day-names: a byte order mark is no part of Monday", ["--day-names", "{dir}/days_bom.txt", "dayname", "3"],
+     "Mo\n", "", 0, {}),
     ("--day-names with six lines", ["--day-names", "{dir}/days6.txt", "dayname", "1"], "",
      "temprix: {dir}/days6.txt: expected 7 day names, one a line, Monday first; found 6\n", 2, {}),
     ("--day-names with eight lines", ["--day-names", "{dir}/days.txt.8", "dayname", "1"], "",

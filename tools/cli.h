@@ -120,6 +120,12 @@ int run_csv_check(const Options &options);
 // escaped, as quote_into (quote.h) writes it.
 std::string quoted(const char *text, std::size_t length);
 
+// A file name for a message: as it is when quoted() would only add the
+// quotes, else quoted, so that a name with control characters (a newline,
+// an escape sequence) can neither forge a line of the diagnostics nor drive
+// the terminal, while every ordinary name reads as typed.
+std::string display_name(const std::string &name);
+
 void print_help();
 void print_version();
 

@@ -94,6 +94,7 @@ FILES = {
     "bom_only.csv": "\ufeff",
     "bom.txt": "\ufeff12/25/93\n\ufeff1/1/2000\n",
     "bom_only.txt": "\ufeff",
+    "esc\x1b[31m.txt": "2/30/93\n",
     "no_end_1.csv": "a,b\n1,12/25/93",
     "no_end_2.csv": "a,b\r\n2,1/1/2000\r\n",
     "days_nul.txt": "\0Mo\nTu\nWe\nTh\nFr\nSa\nSu\n",
@@ -409,6 +410,18 @@ CASES = [
     ("check: and on standard input", ["check", "--strict"], "150186\n0\n",
      '(standard input):2: "\ufeff1/1/2000" is malformed (expected a date such as 12/25/93)\n', 1,
      {"stdin": "\ufeff12/25/93\n\ufeff1/1/2000\n"}),
+    # A file name is shown as typed unless it holds what quoting escapes: then
+    # quoted, so that it can neither forge a diagnostic line nor drive the terminal.
+    ("a file name with an escape sequence is quoted", ["check", "{dir}/esc\x1b[31m.txt"], "0\n",
+     '"{dir}/esc\\x1b[31m.txt":1: "2/30/93" is not a valid date\n', 1, {}),
+    ("and with --csv", ["check", "--csv", "--no-header", "--column", "1", "{dir}/esc\x1b[31m.txt"], "0\n",
+     '"{dir}/esc\\x1b[31m.txt":1: column 1: "2/30/93" is not a valid date\n', 1, {}),
+    *[(f"a missing file name with a line break is quoted: {what}", args, "",
+       'temprix: "{dir}/no\\x0asuch": No such file or directory\n', 2, {})
+      for what, args in [("check", ["check", "{dir}/no\nsuch"]),
+                         ("--csv", ["check", "--csv", "--column", "1", "--no-header", "{dir}/no\nsuch"]),
+                         ("--day-names", ["--day-names", "{dir}/no\nsuch", "dayname", "1"]),
+                         ("--profile", ["--profile", "{dir}/no\nsuch", "tojul", "1/1/93"])]],
     ("check: a file of a byte order mark only has no lines", ["check", "{dir}/bom_only.txt"], "", "", 0, {}),
     ("csv: a file of a byte order mark only is empty", ["check", "--csv", "--column", "born", "{dir}/bom_only.csv"],
      "\ufeff", "", 0, {}),

@@ -103,7 +103,7 @@ int run_tojul(const Options &options);
 int run_todate(const Options &options, const Settings &settings);
 int run_lastday(const Options &options, const Settings &settings);
 int run_dayname(const Options &options, const DayNames &names);
-int run_info(const Options &options, const DayNames &names);
+int run_info(const Options &options, const Settings &settings);
 
 // The streaming check of lines from files or standard input.
 int run_check(const Options &options);

@@ -459,6 +459,11 @@ CASES = [
     ("a profile pattern without its separator", ["--profile", "{dir}/no_sep.ini", "todate", "150186"], "  25\n",
      "temprix: cannot print day number 150186: the short-date format of --profile {dir}/no_sep.ini "
      "names no date\n", 1, {}),
+    ("a profile pattern that names no date, info",
+     ["--profile", "{dir}/no_sep.ini", "info", "150186"],
+     INFO_1993.replace("12/25/93", "  25").replace("12/31/93", "  31"),
+     "temprix: cannot print day number 150186: the short-date format of --profile {dir}/no_sep.ini "
+     "names no date\n", 1, {}),
     ("a profile pattern that names no date, lastday", ["--profile", "{dir}/no_sep.ini", "lastday", "2/1/93"],
      "  31\t149858\n", 'temprix: cannot print the month end of "2/1/93": the short-date format of --profile '
      '{dir}/no_sep.ini names no date\n', 1, {}),

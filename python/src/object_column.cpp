@@ -12,6 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #define NO_IMPORT_ARRAY
 #define PY_ARRAY_UNIQUE_SYMBOL temprix_py_ARRAY_API
@@ -60,17 +65,20 @@ bool is_numpy_nan(PyObject *item) {
   return std::isnan(value);
 }
 
-// Working space of the object path, allocated once per call (about 150
-// KiB).  A block holds kTexts elements.  While a block is read, the next
-// block's objects (a short str is 64 bytes: 256 KiB a block) are fetched
-// into the core's cache, to be there when their references are taken and
-// dropped.  Measured with that fetch: one thread, blocks of 2,048 to
-// 16,384 alike; 8 threads at once, 2,048 to 8,192 alike, 16,384 slower,
-// as more of its objects leave the cache before their pass.  The column
-// holds the block's texts up to 16 bytes each on average; longer ones end
-// the column early and a new one starts.
+// Working space of the object path, allocated once per call (about 600
+// KiB).  A block holds up to kTexts elements.  While a block is read, the
+// next block's objects (a short str is 64 bytes) are fetched into the
+// core's cache, to be there when their references are taken and dropped.
+// Measured with that fetch: one thread, blocks of 2,048 to 16,384 alike;
+// threads spinning for the turn (see Turn), 2,048 to 8,192 alike and
+// 16,384 slower, as more of its objects leave the cache before their
+// pass, so they take kSpinning; threads that sleep for the GIL, large
+// blocks, as every hand-off costs a wake-up.  The column holds the
+// block's texts up to 16 bytes each on average; longer ones end the
+// column early and a new one starts.
 struct ObjectBlock {
-  static constexpr std::size_t kTexts = 4096;
+  static constexpr std::size_t kTexts = 16384;
+  static constexpr std::size_t kSpinning = 4096;
   static constexpr std::size_t kBytes = 16 * kTexts;
   PyObject *refs[kTexts];        // the block's elements, a reference held to each
   std::uintptr_t ahead[kTexts];  // the next block's element addresses: cache hints only
@@ -79,6 +87,7 @@ struct ObjectBlock {
   char data[kBytes];
 };
 static_assert(ObjectBlock::kBytes < INT32_MAX, "offsets are int32");
+static_assert(ObjectBlock::kSpinning <= ObjectBlock::kTexts, "a spinning block fits the space");
 static_assert(sizeof(std::uintptr_t) == sizeof(PyObject *), "an address copied as its bytes");
 
 // Copies the `length` bytes at `from` to `to`, without a call or a
@@ -199,11 +208,17 @@ std::atomic<int> calls_in_progress{0};
 // 20-60 us a hand-off on a virtual machine), during which the GIL stays
 // free while the other threads wait for it: with blocks of a few thousand
 // elements that idle time came near the GIL-held time itself.  So a call
-// that finished reading a block spins, for at most kTurnWait, until it
-// wins the turn, and only then takes the GIL; it gives the turn back as
+// that finished reading a block may spin, for at most kTurnWait, until it
+// wins the turn, and only then take the GIL; it gives the turn back as
 // soon as it releases the GIL again.  The turn guards no data (the GIL
 // does): it only lets the next thread be awake when the GIL comes free.
-// A call that waited in vain takes the GIL as usual.
+// Spinning takes a processor, so no call spins while more calls run than
+// the process has processors: there a spinner would take the processor of
+// a thread with work to do (measured: 8 threads on 3 processors ran 1.7x
+// slower spinning).  Letting only one waiter spin at a time was tried too:
+// the GIL then went round the two or three threads that were awake, and 8
+// threads ran no faster than without the turn.  A call that did not spin,
+// or waited in vain, takes the GIL as usual.
 std::atomic<bool> gil_turn{false};
 constexpr auto kTurnWait = std::chrono::microseconds(1000);
 
@@ -213,6 +228,16 @@ inline void spin_pause() {
 #endif
 }
 
+// The processors this process may run on (at least 1).
+int usable_processors() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
 class Turn {
  public:
   Turn() = default;
@@ -220,17 +245,27 @@ class Turn {
   Turn &operator=(const Turn &) = delete;
   ~Turn() { give_back(); }
 
-  // Without the GIL: spins until this call holds the turn (true) or
-  // kTurnWait has passed (false).  The clock is read every 64 pauses.
-  bool wait() {
+  // Whether this call is to wait for the turn: other calls run at once,
+  // and no more of them than the process has processors.
+  bool spins() {
+    const int calls = calls_in_progress.load(std::memory_order_relaxed);
+    if (calls <= 1) return false;
+    if (processors_ == 0) processors_ = usable_processors();
+    return calls <= processors_;
+  }
+
+  // Without the GIL, before taking it back: spins until this call holds
+  // the turn or kTurnWait has passed.
+  void wait() {
     const auto until = std::chrono::steady_clock::now() + kTurnWait;
     for (unsigned k = 1;; ++k) {
       if (!gil_turn.load(std::memory_order_relaxed) &&
           !gil_turn.exchange(true, std::memory_order_acquire)) {
         held_ = true;
-        return true;
+        return;
       }
-      if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+      // The clock is read every 64 pauses (a pause is some 10-40 ns).
+      if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
       spin_pause();
     }
   }
@@ -242,6 +277,7 @@ class Turn {
 
  private:
   bool held_ = false;
+  int processors_ = 0;  // usable_processors(), once needed
 };
 
 // Counts the call in progress for as long as it lives.
@@ -312,8 +348,10 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
       ok = false;
       break;
     }
+    const bool spins = turn.spins();
+    const std::size_t size = spins ? ObjectBlock::kSpinning : kTexts;
     PyObject *const *items = items_of() + first;
-    const std::size_t n = count - first < kTexts ? count - first : kTexts;
+    const std::size_t n = count - first < size ? count - first : size;
     std::size_t taken = 0;
     for (; taken < n; ++taken) {
       PyObject *item = items[taken] != nullptr ? items[taken] : Py_None;
@@ -330,7 +368,7 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
     if (!ok) continue;  // drops the references taken
     // The pointers of the block after it, as hints for the cache.
     const std::size_t rest = count - first - n;
-    const std::size_t m = rest < kTexts ? rest : kTexts;
+    const std::size_t m = rest < size ? rest : size;
     std::memcpy(block->ahead, items + n, m * sizeof(PyObject *));
     PyThreadState *thread = PyEval_SaveThread();
     turn.give_back();
@@ -338,7 +376,7 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
                         missing != nullptr ? missing + first : nullptr);
     // With other calls running at once, the GIL changes hands between them
     // after every block: wait for the turn (see Turn).
-    if (calls_in_progress.load(std::memory_order_relaxed) > 1) turn.wait();
+    if (spins) turn.wait();
     PyEval_RestoreThread(thread);
     first += n;
   }

@@ -151,8 +151,9 @@ def texts_of_every_length(seed):
     return out
 
 
-# The object path reads blocks of this many elements (object_column.cpp).
-OBJECT_BLOCK = 4096
+# The object path reads blocks of 16,384 elements, or of 4,096 while calls
+# on other threads run at once and spin for the GIL (object_column.cpp).
+OBJECT_BLOCKS = (16384, 4096)
 
 
 def object_kinds(texts):
@@ -188,12 +189,12 @@ def test_object_texts_of_every_length_and_kind(strict):
     # around a block's, equal the scalar function for every element.
     temprix.set_short_date("M/d/yy")
     texts = texts_of_every_length(5)
-    assert len(texts) > 8 * OBJECT_BLOCK + 1   # spans many blocks
+    assert len(texts) > 2 * max(OBJECT_BLOCKS) + 1   # spans several blocks
     for name, values in object_kinds(texts).items():
         expected = scalar_days(values, strict)
         assert len(set(expected)) > 100, name           # dates and no dates alike
-        for size in (len(values), OBJECT_BLOCK - 1, OBJECT_BLOCK, OBJECT_BLOCK + 1,
-                     2 * OBJECT_BLOCK + 1, 1):
+        sizes = [size + d for size in OBJECT_BLOCKS for d in (-1, 0, 1)]
+        for size in [len(values), *sizes, 1]:
             for container in (values[:size], np.array(values[:size], dtype=object)):
                 got = temprix.parse(container, strict=strict).tolist()
                 assert got == expected[:size], (name, size, type(container))
@@ -201,7 +202,8 @@ def test_object_texts_of_every_length_and_kind(strict):
 
 def test_object_texts_parsed_by_threads_at_once():
     # Calls running at once pass a turn between them before taking the GIL
-    # back after each block: several threads, each parsing every form of
+    # back after each block, in smaller blocks: two threads (so that a
+    # machine of two processors spins too), each parsing every form of
     # element in lists and object arrays of several sizes, give each
     # element the scalar function's day number.
     temprix.set_short_date("M/d/yy")
@@ -209,7 +211,7 @@ def test_object_texts_parsed_by_threads_at_once():
     kinds = list(object_kinds(texts).items())
     cases = [(name, strict, values[:size], scalar_days(values[:size], strict))
              for name, values in kinds for strict in (False, True)
-             for size in (len(values), 3 * OBJECT_BLOCK + 1)]
+             for size in (len(values), 3 * min(OBJECT_BLOCKS) + 1)]
     errors = []
 
     def worker(k):
@@ -223,7 +225,7 @@ def test_object_texts_parsed_by_threads_at_once():
         except Exception as error:     # reported below, with the thread's case
             errors.append(repr(error))
 
-    threads = [threading.Thread(target=worker, args=(k,)) for k in range(4)]
+    threads = [threading.Thread(target=worker, args=(k,)) for k in range(2)]
     for t in threads:
         t.start()
     for t in threads:
@@ -351,7 +353,7 @@ def flipping_settings(pattern_separators):
 FLIPPED = [("MM/dd/yy", "/"), ("dd.MM.yyyy", ".")]
 # Under the two settings, "01.02.1993" is 2 January or 1 February, and
 # 150186 prints as "12/25/93" or "25.12.1993".  Each call spans several
-# blocks of its path: 3,276 U records of 10 characters, 4,096 objects and
+# blocks of its path: 3,276 U records of 10 characters, 16,384 objects and
 # 1,024 day numbers a block.
 CALLS = {
     "parse U array": lambda: temprix.parse(np.array(["01.02.1993"] * 20_000)),
@@ -384,7 +386,7 @@ def test_one_state_of_the_settings_per_call(form):
     assert seen == wanted
 
 
-@pytest.mark.parametrize("parsers", [1, 3])
+@pytest.mark.parametrize("parsers", [1, 2])
 @pytest.mark.parametrize("container", ["list", "object array"])
 def test_a_container_changed_by_another_thread(container, parsers):
     # parse reads the texts with the GIL released, holding a reference to

@@ -161,6 +161,8 @@ class Inputs {
  public:
   explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {
     if (paths_.empty()) paths_.emplace_back("-");
+    for (const std::string &path : paths_)
+      names_.push_back(path == "-" ? "(standard input)" : display_name(path));
   }
   Inputs(const Inputs &) = delete;
   Inputs &operator=(const Inputs &) = delete;
@@ -218,11 +220,11 @@ class Inputs {
   // opened (then b holds the diagnostic).
   bool open_next(Block &b) {
     if (next_ == paths_.size()) return false;
-    const std::string &path = paths_[next_++];
-    // The block's name outlives the Input: it points into paths_.
-    name_ = path == "-" ? "(standard input)" : path.c_str();
+    const std::string &path = paths_[next_];
+    // The block's name outlives the Input: it points into names_.
+    name_ = names_[next_++].c_str();
     if (const int error = open_input(path, in_); error != 0) {
-      b.message = "temprix: " + path + ": " + std::strerror(error) + "\n";
+      b.message = std::string("temprix: ") + name_ + ": " + std::strerror(error) + "\n";
       b.name = name_;
       b.first_of_input = true;
       unreadable_ = true;
@@ -246,6 +248,7 @@ class Inputs {
   }
 
   std::vector<std::string> paths_;
+  std::vector<std::string> names_;  // paths_ as messages show them
   std::size_t next_ = 0;
   bool open_ = false, ranged_ = false, first_ = false, unreadable_ = false;
   Input in_;
@@ -288,6 +291,15 @@ class Parser {
       b.overlong_tail = f.overlong_tail;
       b.read_error = f.error;
       b.shrank = f.shrank;
+    }
+    // A UTF-8 byte order mark at the start of an input (as editors on
+    // Windows save a text file) is no part of its first line, as --csv
+    // takes it.  Only the input's first block can start there: a ranged
+    // block at the file's first byte, or the first block read from a pipe.
+    if (b.first_of_input && (b.range == 0 || b.offset == b.input_start) && b.size >= 3 &&
+        std::memcmp(b.data.get() + b.begin, "\xEF\xBB\xBF", 3) == 0) {
+      b.begin += 3;
+      b.size -= 3;
     }
     LineSplitter split(b.data.get() + b.begin, b.size, kMaxLine);
     for (;;) {

@@ -264,6 +264,9 @@ def test_wrong_element_types_name_their_index(values, index, type_name):
     (np.array([True]), r"dtype bool are no date texts"),
     (pd.DataFrame({"born": ["12/25/93"]}), r"one column, not a DataFrame"),
     ({"12/25/93": 1}, r"not a dict \(which would give its keys\)"),
+    ({"12/25/93", "1/1/2000"}, r"not a set \(which has no order to give the results in\)"),
+    (frozenset({"12/25/93"}), r"not a frozenset"),
+    ({"12/25/93": 1}.keys(), r"not a dict_keys"),
 ])
 def test_inputs_that_hold_no_texts_are_refused(values, message):
     with pytest.raises(TypeError, match=message):

@@ -37,6 +37,14 @@ namespace {
 // A byte buffer that grows and is never shrunk, for a block's results.
 class ByteBuffer {
  public:
+  ByteBuffer() = default;
+  // The first allocation holds at least `initial` bytes, so that a buffer
+  // whose usual size is known is not regrown (each regrowth frees the old
+  // buffer, and a free that hands memory back to the system stops every
+  // thread of the process to flush its address cache).  Its pages are
+  // only touched as they are written.
+  explicit ByteBuffer(std::size_t initial) noexcept : initial_(initial) {}
+
   // Room for n more bytes.
   char *reserve(std::size_t n) {
     if (capacity_ - size_ < n) grow(size_ + n);
@@ -53,7 +61,7 @@ class ByteBuffer {
 
  private:
   void grow(std::size_t wanted) {
-    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    const std::size_t capacity = std::max({wanted, 2 * capacity_, initial_});
     std::unique_ptr<char[]> bigger(new char[capacity]);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);
@@ -61,7 +69,7 @@ class ByteBuffer {
   }
 
   std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0, capacity_ = 0;
+  std::size_t size_ = 0, capacity_ = 0, initial_ = 0;
 };
 
 // A line that gave no date, for its diagnostic.
@@ -122,6 +130,13 @@ constexpr std::size_t kBatch = 1024;
 
 // One block of input on its way through the check.
 struct Block {
+  // The results of a block in number mode are at most 2 bytes for each of
+  // its bytes ("0" and a line end for a line of one byte), and one batch
+  // more is reserved: room enough for any block of one to be printed
+  // without regrowing the buffer (with --print text a block of dates
+  // takes about its own size; only longer patterns may need more).
+  static constexpr std::size_t kUsualResults = 2 * BlockReader::kCapacity + kBatch * ResultWriter::kRoom;
+
   // Set by Inputs.  A block of a regular file names its byte range, which
   // the worker reads; a block of any other input arrives read.
   std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
@@ -140,7 +155,7 @@ struct Block {
 
   // Set by Parser.
   std::uint32_t lines = 0;
-  ByteBuffer out;
+  ByteBuffer out{kUsualResults};
   std::vector<BadLine> bad;
   ByteBuffer diagnostics;  // what follows "NAME:LINE: " in each, back to back
 

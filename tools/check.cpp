@@ -424,9 +424,23 @@ class Parser {
   // --strict why each 0, in one call of the library: the line ends are
   // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
   // Returns how many gave 0.
+  //
+  // The library reads no byte past offsets[n], so without more its vector
+  // path cannot take the batch's last lines (a wide load from their start
+  // would cross it), and a batch the vector path leaves a line of is
+  // looked at again line by line.  So when more lines of the block follow,
+  // offsets[n] is moved up to 64 bytes into them: the last text still
+  // ends at the NUL that replaced its LF, so it reads as the line alone,
+  // and the bytes after it are lines of the block, read from the input.
   std::size_t read_batch(Block &b, std::size_t n) const {
-    if (strict_) return temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
-    return temprix_tojul_column(b.text(), b.starts, n, b.days);
+    std::int32_t &end = b.starts[n];
+    const std::int32_t line_end = end;
+    end += static_cast<std::int32_t>(std::min<std::size_t>(b.size - static_cast<std::size_t>(end), 64));
+    const std::size_t zeros =
+        strict_ ? temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons)
+                : temprix_tojul_column(b.text(), b.starts, n, b.days);
+    end = line_end;
+    return zeros;
   }
 
   // One line's result at p in the form --print asks for (the day number,

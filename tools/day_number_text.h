@@ -149,6 +149,20 @@ inline constexpr auto kSameWidthLines = [] {
 }();
 static_assert(kSameWidthLines[7].least == 1000000 && kSameWidthLines[7].most == 9999999);
 
+// Numbers d in [0, 9999999] as n / 10000 [0, 999] and n % 10000
+// [0, 9999] in their 32-bit lanes: the even lanes' quotient in the low half
+// of their 64-bit product by 13743896 shifted by 37, the odd lanes' in the
+// high half of theirs shifted by 5 (n * 13743896 < 2^48, and
+// n / 10000 == n * 13743896 >> 37 on that range).
+[[gnu::target("avx2"), gnu::always_inline]] inline void split_10000_avx2(__m256i d, __m256i &high,
+                                                                        __m256i &low) noexcept {
+  const __m256i by_10000 = _mm256_set1_epi64x(13743896);
+  high = _mm256_blend_epi32(_mm256_srli_epi64(_mm256_mul_epu32(d, by_10000), 37),
+                            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(d, 32), by_10000), 5),
+                            0xAA);
+  low = _mm256_sub_epi32(d, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000)));
+}
+
 // The registers of kSameWidthLines[digits], and the result bytes up to
 // each of eight lines' ends.
 struct SameWidthAvx2 {
@@ -212,36 +226,32 @@ struct SameWidthAvx2 {
                                                                       std::size_t n, char *out,
                                                                       std::uint32_t *ends) noexcept {
   const __m256i limit = _mm256_set1_epi32(9999999), zero = _mm256_setzero_si256();
-  const __m256i by_10000 = _mm256_set1_epi64x(13743896);
   __m256i too_long = zero;
   SameWidthAvx2 same = same_width_avx2(n > 0 && days[0] > 0 && days[0] <= 9999999
                                            ? short_day_number_digits(static_cast<std::uint32_t>(days[0]))
                                            : 1);
   std::size_t i = 0, end = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i day =
-        _mm256_max_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(days + i)), zero);
-    const __m256i over = _mm256_cmpgt_epi32(day, limit);
-    too_long = _mm256_or_si256(too_long, over);
-    const __m256i d = _mm256_andnot_si256(over, day);  // [0, 9999999]
-    // n / 10000 in each 32-bit lane: the even lanes' in the low half of
-    // their 64-bit product shifted by 37, the odd lanes' in the high half
-    // of theirs shifted by 5.
-    const __m256i high = _mm256_blend_epi32(
-        _mm256_srli_epi64(_mm256_mul_epu32(d, by_10000), 37),
-        _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(d, 32), by_10000), 5), 0xAA);  // [0, 999]
-    const __m256i low = _mm256_sub_epi32(d, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000)));  // [0, 9999]
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(days + i));
     // Most runs of numbers share their digit count: eight of the count of
-    // the last eight are printed by one shuffle a pair.
-    if (_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(same.least, day),
-                                           _mm256_cmpgt_epi32(day, same.most)),
+    // the last eight (so in [0, 9999999]) are printed by one shuffle a pair.
+    if (_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(same.least, raw),
+                                           _mm256_cmpgt_epi32(raw, same.most)),
                            _mm256_set1_epi32(-1))) [[likely]] {
+      __m256i high, low;
+      split_10000_avx2(raw, high, low);
       put_same_width_lines_avx2(high, low, same, out + end);
       _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + i),
                           _mm256_add_epi32(same.ends, _mm256_set1_epi32(static_cast<int>(end))));
       end += 8 * (same.digits + 1);
       continue;
     }
+    const __m256i day = _mm256_max_epi32(raw, zero);
+    const __m256i over = _mm256_cmpgt_epi32(day, limit);
+    too_long = _mm256_or_si256(too_long, over);
+    const __m256i d = _mm256_andnot_si256(over, day);  // [0, 9999999]
+    __m256i high, low;
+    split_10000_avx2(d, high, low);
     // The digit counts, 1 to 7: 1 plus each power of ten the number passes
     // (a compare is -1 where it holds).
     const __m256i passed = _mm256_add_epi32(

@@ -25,12 +25,15 @@
 // Each lane loads 16 bytes from its text's start, and only where all 16
 // lie inside what the caller gave (a lane that may not load reads a block
 // of zeros instead and goes to the scalar reader); bytes past the text's
-// length are then taken as NULs.  The loads are plain 16-byte loads, turned
-// into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11 of each
-// lane) by a 4 x 4 transpose: gathers measured two to three times slower
-// here.  Characters 0 to 10 are all
-// the shapes look at: the last is the character after a four-digit year
-// at offset 6.
+// length are then taken as NULs.  The loads are plain 16-byte loads, each
+// text in a 128-bit lane of its own, where one byte shuffle a text moves
+// one-digit fields to two digits (widened); then a 4 x 4 transpose turns
+// them into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11
+// of each lane), which the shape tests read a word at a time: gathers
+// measured two to three times slower here, and per-lane selects of each
+// character (any_field_widths, still used for 8-byte records) take more
+// instructions.  Characters 0 to 10 are all the shapes look at: the
+// last is the character after a four-digit year at offset 6.
 //
 // After the readers, loops for the compiler's vectoriser: TODATE's common
 // layouts in blocks of days (columns.h says which), each the scalar

@@ -184,10 +184,19 @@ struct SameWidthAvx2 {
           digits};
 }
 
+// v, as a value the compiler cannot see into.  g++ 12 turns a multiply
+// of 16-bit lanes by a known 10 or 100 into three or five shifts and adds,
+// which in the loop below cost more than the one multiply they replace
+// (the printer took 1.40 against 1.23 ns a number in a loop of 1024).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i opaque_avx2(__m256i v) noexcept {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
 // 16-bit lanes of [0, 99] as their two digits in text, the first lowest.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i digit_pairs_avx2(__m256i v) noexcept {
   const __m256i tens = _mm256_mulhi_epu16(v, _mm256_set1_epi16(6554));
-  const __m256i units = _mm256_sub_epi16(v, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10)));
+  const __m256i units = _mm256_sub_epi16(v, _mm256_mullo_epi16(tens, opaque_avx2(_mm256_set1_epi16(10))));
   return _mm256_add_epi8(_mm256_or_si256(tens, _mm256_slli_epi16(units, 8)), _mm256_set1_epi8('0'));
 }
 
@@ -207,7 +216,8 @@ struct SameWidthAvx2 {
   // Per number, bytes of [0, 99]: the four digit pairs, the first lowest.
   const __m256i pairs = _mm256_or_si256(
       hundreds,
-      _mm256_slli_epi16(_mm256_sub_epi16(halves, _mm256_mullo_epi16(hundreds, _mm256_set1_epi16(100))), 8));
+      _mm256_slli_epi16(
+          _mm256_sub_epi16(halves, _mm256_mullo_epi16(hundreds, opaque_avx2(_mm256_set1_epi16(100)))), 8));
   // Numbers 0, 1 and 4, 5; then 2, 3 and 6, 7: their digits, the first lowest.
   const __m256i first = _mm256_or_si256(
       _mm256_shuffle_epi8(digit_pairs_avx2(_mm256_unpacklo_epi8(pairs, zero)), same.shuffle),

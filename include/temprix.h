@@ -210,8 +210,8 @@ TEMPRIX_API void temprix_profile_clear(void);
 #define TEMPRIX_PROFILE_FILE_MAX (16 * 1024 * 1024)
 
 /* Merges the keys of an INI file ("[section]", "key=value", blank lines and
- * ";" comments; blanks around names and values trimmed); of a key given
- * twice the last value counts.  Returns 0, or -1 with the profile unchanged
+ * ";" comments; blanks around names and values trimmed; a UTF-8 byte order
+ * mark at the start skipped); of a key given twice the last value counts.  Returns 0, or -1 with the profile unchanged
  * and a message such as "win.ini:7: expected key=value or [section]" in
  * `error` (truncated to error_size; error may be NULL).  A file of more
  * than TEMPRIX_PROFILE_FILE_MAX bytes is refused ("big.ini: larger than

@@ -113,6 +113,20 @@ function int32(name, value) {
   return value;
 }
 
+// The elements of a column argument, as an array (an Int32Array of day
+// numbers as it is).  Only an iterable other than a string is a column:
+// Array.from would turn a number (t.format(150186)) or an object into an
+// empty column and a string into a column of its characters, each a
+// silently wrong answer.  Called before the call's format is built, since
+// a generator may itself call this instance with other options.
+function listOf(name, values, element) {
+  if (values instanceof Int32Array || Array.isArray(values)) return values;
+  if (values === null || values === undefined || typeof values === 'string' ||
+      typeof values[Symbol.iterator] !== 'function')
+    throw new TypeError(`temprix: ${name} must be an iterable of ${element}, not ${typeof values === 'string' ? 'a string' : String(values)}`);
+  return Array.from(values);
+}
+
 // Whether every character of the string is one byte of latin-1.
 function isLatin1(text) {
   for (let i = 0; i < text.length; ++i) if (text.charCodeAt(i) > 0xff) return false;
@@ -213,6 +227,10 @@ class Temprix {
   // call).  The format is the call's alone: the _with functions read it
   // and never the library's shared settings.
   #formatOf(opts) {
+    // A pattern given in place of the options (t.todate(day, "dd.MM.yyyy"))
+    // has no member format: it would print in the default format.
+    if (opts !== undefined && opts !== null && typeof opts !== 'object')
+      throw new TypeError('temprix: opts must be an object { format, separator, yearWindow }');
     const format = opts?.format, separator = opts?.separator, window = opts?.yearWindow;
     const last = this.#formatOpts;
     if (last !== null && format === last.format && separator === last.separator && window === last.window)
@@ -279,8 +297,7 @@ class Temprix {
   // the results.  A text with a character above U+00FF, null or undefined
   // is laid out empty, which every reader takes for no date ("malformed"
   // in the strict reading).  Returns the addresses.
-  #column(texts, extra) {
-    const list = Array.isArray(texts) ? texts : Array.from(texts);
+  #column(list, extra) {
     const count = list.length;
     let bytes = 0;
     for (let i = 0; i < count; ++i) {
@@ -322,8 +339,9 @@ class Temprix {
    * library's column reader.
    */
   parse(texts, opts) {
+    const list = listOf('texts', texts, 'strings');
     const f = this.#formatOf(opts);
-    const col = this.#column(texts, 4);
+    const col = this.#column(list, 4);
     if (opts?.strict) this.#c.temprix_tojul_strict_column_with(f, col.data, col.offsets, col.count, col.results);
     else this.#c.temprix_tojul_column_with(f, col.data, col.offsets, col.count, col.results);
     return new Int32Array(this.#c.memory.buffer, col.results, col.count).slice();
@@ -334,8 +352,9 @@ class Temprix {
    * a Uint8Array of 0 ("ok"), 1 ("malformed") and 2 ("not-a-date").
    */
   parseStrict(texts, opts) {
+    const list = listOf('texts', texts, 'strings');
     const f = this.#formatOf(opts);
-    const col = this.#column(texts, 5);
+    const col = this.#column(list, 5);
     const reasonsAt = col.results + 4 * col.count;
     this.#c.temprix_tojul_strict_column_reason_with(f, col.data, col.offsets, col.count, col.results, reasonsAt);
     const buffer = this.#c.memory.buffer;
@@ -364,8 +383,8 @@ class Temprix {
    * as todate gives it: an array of strings.
    */
   format(days, opts) {
+    const list = listOf('days', days, 'day numbers');
     const f = this.#formatOf(opts);
-    const list = days instanceof Int32Array ? days : Array.from(days);
     const count = list.length;
     const dataSize = count * (DATE_TEXT_MAX - 1);
     const daysStart = (dataSize + 3) & ~3;

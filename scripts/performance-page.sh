@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates docs/performance.md from the benchmarks' own output, in one
-# run, in the default build type (RelWithDebInfo, -O2, what users and
-# Debian's flags build): temprix_bench (the peers, the column paths and
-# their memory floors, the goal rows), the same goal rows again at AVX2
-# where the processor has AVX-512, temprix_bench_c, temprix_bench_profile,
+# run, in the default build type (RelWithDebInfo, -O2, what users build):
+# temprix_bench (the peers, the column paths and their memory floors, the
+# goal rows), the same goal rows again at AVX2 where the processor has
+# AVX-512 and in a second build with Debian's packaging flags (what
+# packagers build; left out when dpkg-buildflags is missing),
+# temprix_bench_c, temprix_bench_profile,
 # bench/stream.sh (the tool), python/bench.py and, when npm is reachable, DuckDB
 # (bench/duckdb.sh).  The page is written by scripts/performance_page.py;
 # other pages quote it (tests/docs/performance_quotes_test.py checks that).
@@ -49,6 +51,18 @@ if grep -qw avx512bw /proc/cpuinfo; then
   TEMPRIX_SIMD=avx2 "$build/bench/temprix_bench" "${args[@]}" \
     --benchmark_filter='^(goal:|floor:|todate_column$|TOJUL loop/short$)' >"$out/bench-avx2.txt" ||
     status=$?
+fi
+# The goal rows as a Debian package builds the library: debhelper's build
+# type None, with dpkg-buildflags' flags (hardening on).
+if [ "$smoke" = 0 ] && command -v dpkg-buildflags >/dev/null; then
+  deb=$build-deb
+  flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+  CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
+    LDFLAGS="$(flags LDFLAGS)" cmake -S . -B "$deb" -DCMAKE_BUILD_TYPE=None \
+    -DTEMPRIX_BUILD_TESTS=OFF -DTEMPRIX_BUILD_BENCH=ON -DTEMPRIX_BUILD_PYTHON=OFF >/dev/null
+  cmake --build "$deb" -j "$jobs" --target temprix_bench >/dev/null
+  "$deb/bench/temprix_bench" "${args[@]}" --benchmark_filter='^(goal:|floor:)' \
+    >"$out/bench-deb.txt" || status=$?
 fi
 "$build/bench/temprix_bench_c" "$c_passes" >"$out/bench_c.txt" || status=$?
 "$build/bench/temprix_bench_profile" "${args[@]}" --benchmark_color=false >"$out/profile.txt" ||

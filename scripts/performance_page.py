@@ -2,7 +2,8 @@
 """Writes docs/performance.md (to standard output) from the outputs that
 scripts/performance-page.sh keeps in one folder: temprix_bench's text and
 JSON output (bench.txt, bench.json), the goal rows at AVX2
-(bench-avx2.txt, when the machine has AVX-512), temprix_bench_c
+(bench-avx2.txt, when the machine has AVX-512) and with Debian's packaging
+flags (bench-deb.txt, when dpkg-buildflags is there), temprix_bench_c
 (bench_c.txt), temprix_bench_profile (profile.txt), bench/stream.sh
 (stream.txt), python/bench.py (python.txt)
 and bench/duckdb.sh (duckdb.txt).  Every figure on the page is copied from
@@ -137,6 +138,15 @@ def main():
     if avx2:
         w("The same rows with the 256-bit kernels (`TEMPRIX_SIMD=avx2`), in the same run:\n\n")
         for line in section(avx2, f"goal rows, ns a date ({PER_PASS} elements, medians):"):
+            w(line + "\n")
+        w("\n")
+    deb = read(folder, "bench-deb.txt")
+    if deb:
+        deb_flags = re.search(r'library under test: build type [^,]*, flags "([^"]*)"', deb)
+        w("The same rows in a build with Debian's packaging flags (`dpkg-buildflags` with "
+          "`hardening=+all`, build type None as debhelper configures it"
+          + (f"; flags `{deb_flags.group(1).strip()}`" if deb_flags else "") + "), in the same run:\n\n")
+        for line in section(deb, f"goal rows, ns a date ({PER_PASS} elements, medians):"):
             w(line + "\n")
         w("\n")
     w("Against a peer:\n\n")

@@ -556,6 +556,39 @@ TEST_F(Columns, PrintedDateRunsBrokenAtEveryPlace) {
   }
 }
 
+// Every text of up to 11 characters over '1', '2' and the separator: each
+// place of one- and two-digit fields, of three-digit and longer ones, of
+// separators doubled or missing, and of the text's end, in the 11
+// characters the lanes look at.  The vector paths move narrow fields into
+// fixed places by a shuffle chosen from the digits they see, so every
+// combination of digit and non-digit at those places is read here, in
+// blocks, columns with their texts back to back, and records wider and
+// narrower than the text.
+TEST_F(Columns, EveryShortTextOfDigitsAndSeparators) {
+  const SweepFormat formats[] = {
+      {{"M/d/yy", "/"}, nullptr, false},
+      {{"d/M/yyyy", "/"}, nullptr, false},
+      {{"yy/MM/dd", "/"}, nullptr, true},
+  };
+  std::vector<std::string> texts{""};
+  for (std::size_t from = 0; texts[from].size() < 11; ++from)
+    for (char c : {'1', '2', '/'}) texts.push_back(texts[from] + c);
+  // 3^0 + ... + 3^11 texts: every length from 0 to 11.
+  ASSERT_EQ(texts.size(), 265720u);
+  ASSERT_EQ(texts.back(), "///////////");
+  for (const SweepFormat &f : formats) {
+    apply(f.settings);
+    for (int first_year : {1900, 1950}) {
+      ASSERT_EQ(temprix_set_year_window(static_cast<std::int16_t>(first_year)), 0);
+      for (std::size_t width : {std::size_t{7}, std::size_t{11}, std::size_t{16}})
+        expect_all_levels_match(texts, width,
+                                describe(f.settings) + ", window " + std::to_string(first_year));
+      if (sampled()) break;
+    }
+    temprix_set_year_window(1900);
+  }
+}
+
 // Four-digit years: in the first format every real date of 1000 to 9999
 // (all that a four-digit field holds), in the others those of 1000 to 1100,
 // 1550 to 2150 and 9900 to 9999 and every 13th year between, which keeps

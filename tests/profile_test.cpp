@@ -131,6 +131,18 @@ TEST_F(Profile, LoadsAnIniFile) {
   EXPECT_EQ(TOJUL("25.12.1993"), 150186);
 }
 
+TEST_F(Profile, AByteOrderMarkStartsNoLine) {
+  // As Windows editors save UTF-8; a mark anywhere else is text, and a
+  // line of it alone is no INI line.
+  const std::string path = write("win.ini", "\xEF\xBB\xBF[intl]\r\nsShortDate=dd.MM.yyyy\r\nsDate=.\r\n");
+  char error[128] = "untouched";
+  ASSERT_EQ(temprix_profile_load(path.c_str(), error, sizeof error), 0) << error;
+  EXPECT_EQ(format(), "%02d.%02d.%4d");
+  const std::string second = write("win.ini", "[intl]\n\xEF\xBB\xBF\n");
+  EXPECT_NE(temprix_profile_load(second.c_str(), error, sizeof error), 0);
+  EXPECT_STREQ(error, (second + ":2: expected key=value or [section]").c_str());
+}
+
 TEST_F(Profile, LoadingMergesWithKeysAlreadySet) {
   temprix_profile_set("intl", "sDate", ".");
   const std::string path = write("win.ini", "[intl]\nsShortDate=dd.MM.yy\n");

@@ -37,6 +37,14 @@ namespace {
 // A byte buffer that grows and is never shrunk, for a block's results.
 class ByteBuffer {
  public:
+  ByteBuffer() = default;
+  // The first allocation holds at least `initial` bytes, so that a buffer
+  // whose usual size is known is not regrown (each regrowth frees the old
+  // buffer, and a free that hands memory back to the system stops every
+  // thread of the process to flush its address cache).  Its pages are
+  // only touched as they are written.
+  explicit ByteBuffer(std::size_t initial) noexcept : initial_(initial) {}
+
   // Room for n more bytes.
   char *reserve(std::size_t n) {
     if (capacity_ - size_ < n) grow(size_ + n);
@@ -53,7 +61,7 @@ class ByteBuffer {
 
  private:
   void grow(std::size_t wanted) {
-    const std::size_t capacity = std::max(wanted, 2 * capacity_);
+    const std::size_t capacity = std::max({wanted, 2 * capacity_, initial_});
     std::unique_ptr<char[]> bigger(new char[capacity]);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);
@@ -61,7 +69,7 @@ class ByteBuffer {
   }
 
   std::unique_ptr<char[]> data_;
-  std::size_t size_ = 0, capacity_ = 0;
+  std::size_t size_ = 0, capacity_ = 0, initial_ = 0;
 };
 
 // A line that gave no date, for its diagnostic.
@@ -122,6 +130,13 @@ constexpr std::size_t kBatch = 1024;
 
 // One block of input on its way through the check.
 struct Block {
+  // The results of a block in number mode are at most 2 bytes for each of
+  // its bytes ("0" and a line end for a line of one byte), and one batch
+  // more is reserved: room enough for any block of one to be printed
+  // without regrowing the buffer (with --print text a block of dates
+  // takes about its own size; only longer patterns may need more).
+  static constexpr std::size_t kUsualResults = 2 * BlockReader::kCapacity + kBatch * ResultWriter::kRoom;
+
   // Set by Inputs.  A block of a regular file names its byte range, which
   // the worker reads; a block of any other input arrives read.
   std::unique_ptr<char[]> data{new char[BlockReader::kCapacity]};
@@ -140,7 +155,7 @@ struct Block {
 
   // Set by Parser.
   std::uint32_t lines = 0;
-  ByteBuffer out;
+  ByteBuffer out{kUsualResults};
   std::vector<BadLine> bad;
   ByteBuffer diagnostics;  // what follows "NAME:LINE: " in each, back to back
 
@@ -161,6 +176,8 @@ class Inputs {
  public:
   explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {
     if (paths_.empty()) paths_.emplace_back("-");
+    for (const std::string &path : paths_)
+      names_.push_back(path == "-" ? "(standard input)" : display_name(path));
   }
   Inputs(const Inputs &) = delete;
   Inputs &operator=(const Inputs &) = delete;
@@ -218,11 +235,11 @@ class Inputs {
   // opened (then b holds the diagnostic).
   bool open_next(Block &b) {
     if (next_ == paths_.size()) return false;
-    const std::string &path = paths_[next_++];
-    // The block's name outlives the Input: it points into paths_.
-    name_ = path == "-" ? "(standard input)" : path.c_str();
+    const std::string &path = paths_[next_];
+    // The block's name outlives the Input: it points into names_.
+    name_ = names_[next_++].c_str();
     if (const int error = open_input(path, in_); error != 0) {
-      b.message = "temprix: " + path + ": " + std::strerror(error) + "\n";
+      b.message = std::string("temprix: ") + name_ + ": " + std::strerror(error) + "\n";
       b.name = name_;
       b.first_of_input = true;
       unreadable_ = true;
@@ -246,6 +263,7 @@ class Inputs {
   }
 
   std::vector<std::string> paths_;
+  std::vector<std::string> names_;  // paths_ as messages show them
   std::size_t next_ = 0;
   bool open_ = false, ranged_ = false, first_ = false, unreadable_ = false;
   Input in_;
@@ -288,6 +306,15 @@ class Parser {
       b.overlong_tail = f.overlong_tail;
       b.read_error = f.error;
       b.shrank = f.shrank;
+    }
+    // A UTF-8 byte order mark at the start of an input (as editors on
+    // Windows save a text file) is no part of its first line, as --csv
+    // takes it.  Only the input's first block can start there: a ranged
+    // block at the file's first byte, or the first block read from a pipe.
+    if (b.first_of_input && (b.range == 0 || b.offset == b.input_start) && b.size >= 3 &&
+        std::memcmp(b.data.get() + b.begin, "\xEF\xBB\xBF", 3) == 0) {
+      b.begin += 3;
+      b.size -= 3;
     }
     LineSplitter split(b.data.get() + b.begin, b.size, kMaxLine);
     for (;;) {
@@ -397,9 +424,23 @@ class Parser {
   // --strict why each 0, in one call of the library: the line ends are
   // NULs now, so text i, from starts[i] to starts[i + 1], reads as line i.
   // Returns how many gave 0.
+  //
+  // The library reads no byte past offsets[n], so without more its vector
+  // path cannot take the batch's last lines (a wide load from their start
+  // would cross it), and a batch the vector path leaves a line of is
+  // looked at again line by line.  So when more lines of the block follow,
+  // offsets[n] is moved up to 64 bytes into them: the last text still
+  // ends at the NUL that replaced its LF, so it reads as the line alone,
+  // and the bytes after it are lines of the block, read from the input.
   std::size_t read_batch(Block &b, std::size_t n) const {
-    if (strict_) return temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons);
-    return temprix_tojul_column(b.text(), b.starts, n, b.days);
+    std::int32_t &end = b.starts[n];
+    const std::int32_t line_end = end;
+    end += static_cast<std::int32_t>(std::min<std::size_t>(b.size - static_cast<std::size_t>(end), 64));
+    const std::size_t zeros =
+        strict_ ? temprix_tojul_strict_column_reason(b.text(), b.starts, n, b.days, b.reasons)
+                : temprix_tojul_column(b.text(), b.starts, n, b.days);
+    end = line_end;
+    return zeros;
   }
 
   // One line's result at p in the form --print asks for (the day number,

@@ -103,7 +103,7 @@ int run_tojul(const Options &options);
 int run_todate(const Options &options, const Settings &settings);
 int run_lastday(const Options &options, const Settings &settings);
 int run_dayname(const Options &options, const DayNames &names);
-int run_info(const Options &options, const DayNames &names);
+int run_info(const Options &options, const Settings &settings);
 
 // The streaming check of lines from files or standard input.
 int run_check(const Options &options);
@@ -119,6 +119,12 @@ int run_csv_check(const Options &options);
 // bidirectional formatting characters and bytes of no UTF-8 character
 // escaped, as quote_into (quote.h) writes it.
 std::string quoted(const char *text, std::size_t length);
+
+// A file name for a message: as it is when quoted() would only add the
+// quotes, else quoted, so that a name with control characters (a newline,
+// an escape sequence) can neither forge a line of the diagnostics nor drive
+// the terminal, while every ordinary name reads as typed.
+std::string display_name(const std::string &name);
 
 void print_help();
 void print_version();

@@ -133,7 +133,8 @@ int run_dayname(const Options &o, const DayNames &names) {
   return status;
 }
 
-int run_info(const Options &o, const DayNames &names) {
+int run_info(const Options &o, const Settings &settings) {
+  const DayNames &names = settings.names;
   const std::string &arg = o.operands.front();
   std::int32_t n;
   if (is_day_number(arg)) {
@@ -167,6 +168,13 @@ int run_info(const Options &o, const DayNames &names) {
   std::printf("last day        %s (day number %ld)\n", date_text(last_n).c_str(),
               static_cast<long>(last_n));
   std::printf("julian day      %ld\n", static_cast<long>(julian_day));
+  // Both texts are what TODATE printed; the message blames the format, as
+  // todate's does.
+  if (!settings.format_without_date.empty()) {
+    diagnose("cannot print day number " + std::to_string(n) + ": " +
+             settings.format_without_date + " names no date");
+    return kExitNoDate;
+  }
   return kExitOk;
 }
 

@@ -537,7 +537,7 @@ int run_csv_check(const Options &o) {
     for (const std::string &path : inputs) {
       Input input;
       if (const int error = open_input(path, input); error != 0) {
-        checker.input_error(path, std::strerror(error));
+        checker.input_error(display_name(path), std::strerror(error));
         unusable = true;
         continue;
       }

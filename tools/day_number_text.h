@@ -3,6 +3,7 @@
 // AVX2 where the CPU has it).  No shared state.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -112,26 +113,155 @@ inline std::size_t put_short_number_lines_scalar(const std::int32_t *days, std::
       _mm256_sllv_epi64(_mm256_set1_epi64x('\n'), bits));
 }
 
+// The digit count of n < 10^7, 1 to 7.
+inline std::uint32_t short_day_number_digits(std::uint32_t n) noexcept {
+  return 1u + (n > 9u) + (n > 99u) + (n > 999u) + (n > 9999u) + (n > 99999u) + (n > 999999u);
+}
+
+// What put_short_number_lines_avx2 needs to print eight numbers of one
+// digit count D (1 to 7) at once, by index D: the byte shuffle that packs
+// the D digits of two numbers, each the last D of its 8 bytes, with a
+// place for a line end after each (2 * (D + 1) <= 16 bytes, the rest
+// zero), the line ends to put there, and the least and the most number of
+// D digits.
+struct SameWidthLines {
+  std::int8_t shuffle[16];
+  std::int8_t line_ends[16];
+  std::int32_t least, most;
+};
+inline constexpr auto kSameWidthLines = [] {
+  std::array<SameWidthLines, 8> table{};
+  std::int32_t least = 0, most = 9;
+  for (int d = 1; d <= 7; ++d) {
+    SameWidthLines &w = table[static_cast<std::size_t>(d)];
+    for (int k = 0; k < 16; ++k) w.shuffle[k] = -128, w.line_ends[k] = 0;  // -128: a zero byte
+    for (int half = 0; half < 2; ++half) {
+      for (int k = 0; k < d; ++k)
+        w.shuffle[half * (d + 1) + k] = static_cast<std::int8_t>(half * 8 + 8 - d + k);
+      w.line_ends[half * (d + 1) + d] = '\n';
+    }
+    w.least = least;
+    w.most = most;
+    least = most + 1;
+    most = 10 * most + 9;
+  }
+  return table;
+}();
+static_assert(kSameWidthLines[7].least == 1000000 && kSameWidthLines[7].most == 9999999);
+
+// Numbers d in [0, 9999999] as n / 10000 [0, 999] and n % 10000
+// [0, 9999] in their 32-bit lanes: the even lanes' quotient in the low half
+// of their 64-bit product by 13743896 shifted by 37, the odd lanes' in the
+// high half of theirs shifted by 5 (n * 13743896 < 2^48, and
+// n / 10000 == n * 13743896 >> 37 on that range).
+[[gnu::target("avx2"), gnu::always_inline]] inline void split_10000_avx2(__m256i d, __m256i &high,
+                                                                        __m256i &low) noexcept {
+  const __m256i by_10000 = _mm256_set1_epi64x(13743896);
+  high = _mm256_blend_epi32(_mm256_srli_epi64(_mm256_mul_epu32(d, by_10000), 37),
+                            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(d, 32), by_10000), 5),
+                            0xAA);
+  low = _mm256_sub_epi32(d, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000)));
+}
+
+// The registers of kSameWidthLines[digits], and the result bytes up to
+// each of eight lines' ends.
+struct SameWidthAvx2 {
+  __m256i least, most, shuffle, line_ends, ends;
+  std::uint32_t digits;
+};
+[[gnu::target("avx2"), gnu::always_inline]] inline SameWidthAvx2 same_width_avx2(
+    std::uint32_t digits) noexcept {
+  const SameWidthLines &w = kSameWidthLines[digits];
+  const auto pair = [](const std::int8_t *bytes) {
+    __m128i v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+  };
+  const int line = static_cast<int>(digits) + 1;
+  return {_mm256_set1_epi32(w.least), _mm256_set1_epi32(w.most),
+          _mm256_broadcastsi128_si256(pair(w.shuffle)), _mm256_broadcastsi128_si256(pair(w.line_ends)),
+          _mm256_setr_epi32(line, 2 * line, 3 * line, 4 * line, 5 * line, 6 * line, 7 * line, 8 * line),
+          digits};
+}
+
+// v, as a value the compiler cannot see into.  g++ 12 turns a multiply
+// of 16-bit lanes by a known 10 or 100 into three or five shifts and adds,
+// which in the loop below cost more than the one multiply they replace
+// (the printer took 1.40 against 1.23 ns a number in a loop of 1024).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i opaque_avx2(__m256i v) noexcept {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+// 16-bit lanes of [0, 99] as their two digits in text, the first lowest.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i digit_pairs_avx2(__m256i v) noexcept {
+  const __m256i tens = _mm256_mulhi_epu16(v, _mm256_set1_epi16(6554));
+  const __m256i units = _mm256_sub_epi16(v, _mm256_mullo_epi16(tens, opaque_avx2(_mm256_set1_epi16(10))));
+  return _mm256_add_epi8(_mm256_or_si256(tens, _mm256_slli_epi16(units, 8)), _mm256_set1_epi8('0'));
+}
+
+// Eight numbers d of same.digits digits each, [0, 9999999], as lines at
+// out: their digits found in 16-bit lanes, the two halves n / 10000 and
+// n % 10000 of each number side by side (x / 100 == x * 5243 >> 19 for
+// x < 43699, x / 10 == x * 6554 >> 16 for x < 16389), then each pair of
+// numbers packed by one byte shuffle, so that every text's place is known
+// without a sum of lengths.  Stores 16 bytes at out + 2k * (digits + 1)
+// for k < 4, in order, each after the last one's lines: at most 64 bytes.
+[[gnu::target("avx2"), gnu::always_inline]] inline void put_same_width_lines_avx2(
+    __m256i high, __m256i low, const SameWidthAvx2 &same, char *out) noexcept {
+  const __m256i zero = _mm256_setzero_si256();
+  // Per number, 16-bit lanes: n / 10000 [0, 999], then n % 10000 [0, 9999].
+  const __m256i halves = _mm256_or_si256(high, _mm256_slli_epi32(low, 16));
+  const __m256i hundreds = _mm256_srli_epi16(_mm256_mulhi_epu16(halves, _mm256_set1_epi16(5243)), 3);
+  // Per number, bytes of [0, 99]: the four digit pairs, the first lowest.
+  const __m256i pairs = _mm256_or_si256(
+      hundreds,
+      _mm256_slli_epi16(
+          _mm256_sub_epi16(halves, _mm256_mullo_epi16(hundreds, opaque_avx2(_mm256_set1_epi16(100)))), 8));
+  // Numbers 0, 1 and 4, 5; then 2, 3 and 6, 7: their digits, the first lowest.
+  const __m256i first = _mm256_or_si256(
+      _mm256_shuffle_epi8(digit_pairs_avx2(_mm256_unpacklo_epi8(pairs, zero)), same.shuffle),
+      same.line_ends);
+  const __m256i second = _mm256_or_si256(
+      _mm256_shuffle_epi8(digit_pairs_avx2(_mm256_unpackhi_epi8(pairs, zero)), same.shuffle),
+      same.line_ends);
+  const std::size_t two = 2 * (same.digits + 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm256_castsi256_si128(first));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + two), _mm256_castsi256_si128(second));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * two), _mm256_extracti128_si256(first, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 3 * two), _mm256_extracti128_si256(second, 1));
+}
+
 [[gnu::target("avx2")]] inline std::size_t put_short_number_lines_avx2(const std::int32_t *days,
                                                                       std::size_t n, char *out,
                                                                       std::uint32_t *ends) noexcept {
   const __m256i limit = _mm256_set1_epi32(9999999), zero = _mm256_setzero_si256();
-  const __m256i by_10000 = _mm256_set1_epi64x(13743896);
   __m256i too_long = zero;
+  SameWidthAvx2 same = same_width_avx2(n > 0 && days[0] > 0 && days[0] <= 9999999
+                                           ? short_day_number_digits(static_cast<std::uint32_t>(days[0]))
+                                           : 1);
   std::size_t i = 0, end = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i day =
-        _mm256_max_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(days + i)), zero);
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(days + i));
+    // Most runs of numbers share their digit count: eight of the count of
+    // the last eight (so in [0, 9999999]) are printed by one shuffle a pair.
+    if (_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(same.least, raw),
+                                           _mm256_cmpgt_epi32(raw, same.most)),
+                           _mm256_set1_epi32(-1))) [[likely]] {
+      __m256i high, low;
+      split_10000_avx2(raw, high, low);
+      put_same_width_lines_avx2(high, low, same, out + end);
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(ends + i),
+                          _mm256_add_epi32(same.ends, _mm256_set1_epi32(static_cast<int>(end))));
+      end += 8 * (same.digits + 1);
+      continue;
+    }
+    const __m256i day = _mm256_max_epi32(raw, zero);
     const __m256i over = _mm256_cmpgt_epi32(day, limit);
     too_long = _mm256_or_si256(too_long, over);
     const __m256i d = _mm256_andnot_si256(over, day);  // [0, 9999999]
-    // n / 10000 in each 32-bit lane: the even lanes' in the low half of
-    // their 64-bit product shifted by 37, the odd lanes' in the high half
-    // of theirs shifted by 5.
-    const __m256i high = _mm256_blend_epi32(
-        _mm256_srli_epi64(_mm256_mul_epu32(d, by_10000), 37),
-        _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(d, 32), by_10000), 5), 0xAA);  // [0, 999]
-    const __m256i low = _mm256_sub_epi32(d, _mm256_mullo_epi32(high, _mm256_set1_epi32(10000)));  // [0, 9999]
+    __m256i high, low;
+    split_10000_avx2(d, high, low);
     // The digit counts, 1 to 7: 1 plus each power of ten the number passes
     // (a compare is -1 where it holds).
     const __m256i passed = _mm256_add_epi32(
@@ -177,6 +307,8 @@ inline std::size_t put_short_number_lines_scalar(const std::int32_t *days, std::
     put(6, _mm_cvtsi128_si64(second_high));
     put(7, _mm_extract_epi64(second_high, 1));
     end += through >> 56;
+    const std::uint32_t last = static_cast<std::uint32_t>(days[i + 7] < 0 ? 0 : days[i + 7]);
+    if (last <= 9999999u) same = same_width_avx2(short_day_number_digits(last));
   }
   if (!_mm256_testz_si256(too_long, too_long)) return kTooLong;
   const std::size_t rest = put_short_number_lines_scalar(days + i, n - i, out + end, ends + i);

@@ -7,12 +7,14 @@
 
 #include <cerrno>
 
+#include "cli.h"
+
 namespace temprix_cli {
 
 int open_input(const std::string &path, Input &input) {
   input = Input{};
   input.is_stdin = path == "-";
-  input.name = input.is_stdin ? "(standard input)" : path;
+  input.name = input.is_stdin ? "(standard input)" : display_name(path);
   input.fd = input.is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input.fd < 0) return errno;
   ::posix_fadvise(input.fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless

@@ -47,6 +47,57 @@ struct Portable {
 #endif
   }
 
+  static std::uint64_t lfs(const char *p) noexcept {
+    std::uint64_t lfs = 0;
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i)
+      lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i)), _mm_set1_epi8('\n'))))}
+             << (16 * i);
+#else
+    for (int i = 0; i < 64; ++i) lfs |= std::uint64_t{p[i] == '\n'} << i;
+#endif
+    return lfs;
+  }
+
+  static bool run_window(char *p, std::uint64_t expected, std::uint64_t &nul) noexcept {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    __m128i bytes[4], crs = _mm_setzero_si128(), least = _mm_set1_epi8(-1);
+    std::uint64_t lfs = 0;
+    for (int i = 0; i < 4; ++i) {
+      bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+      lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], lf)))}
+             << (16 * i);
+      crs = _mm_or_si128(crs, _mm_cmpeq_epi8(bytes[i], cr));
+      least = _mm_min_epu8(least, bytes[i]);
+    }
+    if (lfs != expected || _mm_movemask_epi8(crs) != 0) return false;
+    nul |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())));
+    for (int i = 0; i < 4; ++i)
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 16 * i),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(bytes[i], lf), bytes[i]));
+    return true;
+#else
+    std::uint64_t lfs = 0, crs = 0, nuls = 0;
+    for (int i = 0; i < 64; ++i) {
+      lfs |= std::uint64_t{p[i] == '\n'} << i;
+      crs |= std::uint64_t{p[i] == '\r'} << i;
+      nuls |= std::uint64_t{p[i] == '\0'} << i;
+    }
+    if (lfs != expected || crs != 0) return false;
+    nul |= nuls;
+    for (int i = 0; i < 64; ++i)
+      if (p[i] == '\n') p[i] = '\0';
+    return true;
+#endif
+  }
+
+  static void put_run_starts(std::int32_t *starts, std::int32_t base, std::int32_t width,
+                             std::size_t n) noexcept {
+    for (std::size_t j = 0; j <= n; ++j) starts[j] = base + static_cast<std::int32_t>(j) * width;
+  }
+
   static void put_starts(std::int32_t *starts, std::int32_t base, std::uint64_t lf,
                          unsigned lines) noexcept {
     put_starts_unrolled(starts, base, lf, lines);

@@ -33,6 +33,44 @@ struct Avx2 {
     return w;
   }
 
+  static std::uint64_t lfs(const char *p) noexcept {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const auto *const at = reinterpret_cast<const __m256i *>(p);
+    return std::uint64_t{static_cast<std::uint32_t>(
+               _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf)))} |
+           std::uint64_t{static_cast<std::uint32_t>(
+               _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)))}
+               << 32;
+  }
+
+  static bool run_window(char *p, std::uint64_t expected, std::uint64_t &nul) noexcept {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+    auto *const at = reinterpret_cast<__m256i *>(p);
+    const __m256i low = _mm256_loadu_si256(at), high = _mm256_loadu_si256(at + 1);
+    const __m256i lf_low = _mm256_cmpeq_epi8(low, lf), lf_high = _mm256_cmpeq_epi8(high, lf);
+    const auto bits = [](__m256i m) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))};
+    };
+    const __m256i crs = _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr));
+    if ((bits(lf_low) | bits(lf_high) << 32) != expected || !_mm256_testz_si256(crs, crs)) return false;
+    nul |= bits(_mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256()));
+    _mm256_storeu_si256(at, _mm256_andnot_si256(lf_low, low));
+    _mm256_storeu_si256(at + 1, _mm256_andnot_si256(lf_high, high));
+    return true;
+  }
+
+  static void put_run_starts(std::int32_t *starts, std::int32_t base, std::int32_t width,
+                             std::size_t n) noexcept {
+    __m256i at = _mm256_add_epi32(_mm256_set1_epi32(base),
+                                  _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                     _mm256_set1_epi32(width)));
+    const __m256i step = _mm256_set1_epi32(8 * width);
+    std::size_t j = 0;
+    for (; j + 8 <= n + 1; j += 8, at = _mm256_add_epi32(at, step))
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(starts + j), at);
+    for (; j <= n; ++j) starts[j] = base + static_cast<std::int32_t>(j) * width;
+  }
+
   static void put_starts(std::int32_t *starts, std::int32_t base, std::uint64_t lf,
                          unsigned lines) noexcept {
     put_starts_unrolled(starts, base, lf, lines);

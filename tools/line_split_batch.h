@@ -50,6 +50,52 @@ inline std::uint64_t clear_crs_before_lfs(char *p, std::uint64_t lf, std::uint64
   return before_lf;
 }
 
+// A run of lines of one width at the start of a batch: from data[start]
+// on, lines of `width` bytes each, LF included (2 to 64), with no CR in
+// their windows, as a file of one date form has; each window of the run is
+// checked against the LF bits such a run must have, so that its line
+// starts are start + i * width, written as a sequence with no bit scan.
+// Only whole windows: the run ends at the first window that differs (left
+// untouched, for the general split), and at max lines.  A line that ends
+// inside the last window checked is the run's last; the bytes after it
+// may have been checked, but hold no line end, so nothing is changed there.
+// Sets starts[0, count], moves start past the run and returns its count,
+// 0 when it finds no run.  Ops provides, besides split_batch's:
+//   lfs(p): the LF bits of the 64 bytes at p;
+//   run_window(p, expected, nul): whether the 64 bytes at p have their
+//     LFs exactly where `expected` says and no CR; if so clears the LFs
+//     and ors the NUL bits into nul;
+//   put_run_starts(starts, base, width, n): starts[j] = base + j * width
+//     for j in [0, n].
+template <class Ops>
+std::size_t split_run(char *data, std::size_t size, std::size_t &start, std::int32_t *starts,
+                      std::size_t max, std::uint64_t &nul) noexcept {
+  if (size - start < 64) return 0;
+  const std::uint64_t first = Ops::lfs(data + start);
+  if (first == 0) return 0;
+  const unsigned width = static_cast<unsigned>(std::countr_zero(first)) + 1;  // [1, 64]
+  if (width < 2) return 0;  // empty lines: no gain
+  std::uint64_t period = 0;  // bits 0, width, 2 * width, ...
+  for (unsigned bit = 0; bit < 64; bit += width) period |= std::uint64_t{1} << bit;
+  // The LFs of the window at offset o of the run are its bytes i with
+  // (o + i + 1) % width == 0: period << shift, shift = (width - 1 - o) mod width.
+  unsigned shift = width - 1;
+  const unsigned step = 64 % width;  // the shift's change from one window to the next
+  const std::size_t most_a_window = 64 / width + 1;
+  std::size_t count = 0, at = start;
+  while (size - at >= 64 && count + most_a_window <= max) {
+    const std::uint64_t expected = period << shift;
+    if (!Ops::run_window(data + at, expected, nul)) break;
+    count += static_cast<std::size_t>(std::popcount(expected));
+    at += 64;
+    shift = shift >= step ? shift - step : shift + width - step;
+  }
+  if (count == 0) return 0;
+  Ops::put_run_starts(starts, static_cast<std::int32_t>(start), static_cast<std::int32_t>(width), count);
+  start += count * width;
+  return count;
+}
+
 // One batch of LineSplitter::next.  Ops provides, for its level:
 //   mark(p): the WindowBits of the 64 bytes at p (p[64] readable), their
 //     line ends cleared;
@@ -74,6 +120,12 @@ std::size_t split_batch(SplitState &s, std::int32_t *starts, std::uint32_t *leng
   // end in CRLF, else 0; before, lengths is not touched.
   bool crlf_seen = false;
   bool unended = false;  // the batch ends with the last line, which has no LF
+  // The bytes from start to window hold no line end (nor, without a CR
+  // carried, one cleared), so a run may start there.
+  if (carry_cr == 0) {
+    count = split_run<Ops>(data, size, start, starts, max, nul);
+    if (count != 0) window = start;
+  }
   while (count + LineSplitter::kMinBatch <= max) {
     if (window >= size) {
       if (start < size) {  // a last line without its LF

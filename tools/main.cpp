@@ -102,7 +102,7 @@ int run(int argc, char **argv) {
   if (o.command == "todate") return run_todate(o, settings);
   if (o.command == "lastday") return run_lastday(o, settings);
   if (o.command == "dayname") return run_dayname(o, names);
-  if (o.command == "info") return run_info(o, names);
+  if (o.command == "info") return run_info(o, settings);
   if (o.csv) return run_csv_check(o);
   return run_check(o);
 }

@@ -96,6 +96,12 @@ std::string quoted(const char *text, std::size_t length) {
   return out;
 }
 
+std::string display_name(const std::string &name) {
+  std::string q = quoted(name.data(), name.size());
+  if (q.size() == name.size() + 2) return name;  // nothing was escaped
+  return q;
+}
+
 std::size_t utf8_prefix(const char *text, std::size_t length, std::size_t most) noexcept {
   if (length <= most) return length;
   // Back over at most three continuation bytes to the start of the

@@ -36,14 +36,17 @@ bool locale_installed(const char *name) {
 constexpr std::size_t kDayNamesFileMax = 64 * 1024;
 
 void load_day_names(const std::string &path) {
+  const std::string name = display_name(path);  // for the messages
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{path + ": " + std::strerror(errno)};
+  if (!in) throw Failure{name + ": " + std::strerror(errno)};
   std::string text(kDayNamesFileMax + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw Failure{path + ": read error"};
+  if (in.bad()) throw Failure{name + ": read error"};
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kDayNamesFileMax)
-    throw Failure{path + ": larger than 64 KiB, the most a day-names file may hold"};
+    throw Failure{name + ": larger than 64 KiB, the most a day-names file may hold"};
+  // A UTF-8 byte order mark (as Windows editors save) is no part of Monday.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   // Lines as std::getline splits them: a final line end starts no line.
   std::vector<std::string> names;
   for (std::size_t at = 0; at < text.size() && names.size() <= 7;) {
@@ -55,15 +58,15 @@ void load_day_names(const std::string &path) {
     at = end + 1;
   }
   if (names.size() != 7)
-    throw Failure{path + ": expected 7 day names, one a line, Monday first; found " +
+    throw Failure{name + ": expected 7 day names, one a line, Monday first; found " +
                   (names.size() > 7 ? std::string("more than 7") : std::to_string(names.size()))};
   // The string table holds C strings: a NUL would cut a name short (one
   // that starts with NUL would be empty when used).
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty())
-      throw Failure{path + ":" + std::to_string(i + 1) + ": empty day name"};
+      throw Failure{name + ":" + std::to_string(i + 1) + ": empty day name"};
     if (names[i].find('\0') != std::string::npos)
-      throw Failure{path + ":" + std::to_string(i + 1) + ": a day name holds a NUL byte"};
+      throw Failure{name + ":" + std::to_string(i + 1) + ": a day name holds a NUL byte"};
   }
   // Monday is the library's weekday index 3: line i holds index (i + 3) % 7.
   for (std::size_t i = 0; i < 7; ++i)
@@ -101,9 +104,14 @@ Settings apply_settings(const Options &o) {
   }
   if (o.profile) {
     char error[512];
-    if (temprix_profile_load(o.profile->c_str(), error, sizeof error) != 0)
-      throw Failure{error};
-    source = "--profile " + *o.profile;
+    if (temprix_profile_load(o.profile->c_str(), error, sizeof error) != 0) {
+      // The loader's message starts with the path as given.
+      const std::string message = error;
+      if (message.compare(0, o.profile->size(), *o.profile) == 0)
+        throw Failure{display_name(*o.profile) + message.substr(o.profile->size())};
+      throw Failure{message};
+    }
+    source = "--profile " + display_name(*o.profile);
   }
   if (o.short_date) {
     temprix_profile_set("intl", "sShortDate", o.short_date->c_str());

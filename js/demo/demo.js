@@ -30,6 +30,11 @@ temprix.load().then((t) => {
     try {
       const mapped = t.formatForLocale(locale);
       opts = mapped && { ...mapped, yearWindow: Number($('window').value) || 1900 };
+      // The library checks the options when they are first used: a window
+      // outside 1500 to 9900 (the field's min and max do not stop a typed
+      // one) is refused here, once, instead of by the check of every
+      // keystroke, which would leave the last answer on the page.
+      if (opts) t.tojul('', opts);
       $('format').textContent = mapped ? `${mapped.format} (separator "${mapped.separator}")`
         : `${locale}: its short date does not map to day, month and year with one separator`;
     } catch (e) {
@@ -57,7 +62,7 @@ temprix.load().then((t) => {
       $('iso').textContent = iso;
     };
     if (text === '') return show('–', '–', '–', '–', '–');
-    if (opts === null) return show('invalid', 'no short-date format for this locale', '–', '–', '–');
+    if (opts === null) return show('invalid', 'no short-date format for these settings', '–', '–', '–');
     const { day, reason } = t.tojulStrict(text, opts);
     field.classList.add(day ? 'valid' : 'invalid');
     if (day === 0) show('invalid', `${WHY[reason]} ${reason === 'malformed' ? opts.format : ''}`.trim(), '–', '–', '–');

@@ -103,6 +103,27 @@ test('the locale chooser: de-DE reads 25.12.1993, and a locale that does not map
   });
 });
 
+test('a window outside 1500 to 9900 is refused once, and the field answers again after a good one', canRun, async () => {
+  await browse('en-US', async (page) => {
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(demoUrl);
+    await ready(page);
+    await page.type('#date', '12/25/93');
+    assert.equal((await result(page)).status, 'valid');
+    await page.fill('#window', '1400');
+    await page.dispatchEvent('#window', 'change');
+    const refused = await result(page);
+    assert.match(refused.format, /yearWindow 1400/);
+    assert.equal(refused.status, 'invalid', 'no answer of the old window is left on the page');
+    await page.fill('#window', '1950');
+    await page.dispatchEvent('#window', 'change');
+    const again = await result(page);
+    assert.deepEqual([again.status, again.iso], ['valid', '1993-12-25']);
+    assert.deepEqual(errors, [], 'no exception escaped the page');
+  });
+});
+
 test('the ES module loads in the browser from a static server', canRun, async () => {
   const types = { '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html' };
   const server = createServer((request, response) => {

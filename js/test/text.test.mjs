@@ -47,6 +47,40 @@ test('options hold for their call only', () => {
   assert.equal(t.tojulStrict('25-12-1993', { format: 'dd-MM-yyyy' }).day, 150186);
 });
 
+test('a column is an iterable other than a string, and options are an object', () => {
+  // Each of these once gave an answer without a word: [] for a number,
+  // the characters of a string one by one, the default format for a
+  // pattern given in place of the options.
+  for (const [call, what] of [
+    [() => t.format(150186), 'a day number in place of a column'],
+    [() => t.format({ length: 2 }), 'an array-like that is no iterable'],
+    [() => t.parse('12/25/93'), 'a text in place of a column'],
+    [() => t.parseStrict(150186), 'a number in place of a column'],
+    [() => t.parse(null), 'null'],
+    [() => t.todate(150186, 'dd.MM.yyyy'), 'a pattern in place of the options'],
+    [() => t.tojul('25.12.1993', 'dd.MM.yyyy'), 'a pattern in place of the options'],
+    [() => t.parse(['25.12.1993'], 'dd.MM.yyyy'), 'a pattern in place of the options'],
+    [() => t.lastDayOfMonth('2/1/93', 1950), 'a window in place of the options'],
+  ])
+    assert.throws(call, TypeError, what);
+  assert.deepEqual(t.format(new Set([150186])), ['12/25/93'], 'a Set is an iterable');
+  assert.equal(t.todate(150186, null), '12/25/93', 'null options are the defaults');
+});
+
+test('a generator that calls the instance does not change the call\'s format', () => {
+  // The format is built after the column is read, so the options of the
+  // calls made while iterating do not replace the call's own.
+  function* texts() {
+    yield t.todate(150186); // the default format, MM/dd/yy
+    yield '25.12.1993';
+  }
+  assert.deepEqual([...t.parse(texts(), { format: 'dd.MM.yyyy' })], [0, 150186]);
+  function* days() {
+    yield t.tojul('12/25/93');
+  }
+  assert.deepEqual(t.format(days(), { format: 'yyyy-MM-dd' }), ['1993-12-25']);
+});
+
 test('out-of-range arguments are refused, not truncated', () => {
   assert.throws(() => t.tojul('12/25/93', { yearWindow: 1499 }), RangeError);
   assert.throws(() => t.tojul('12/25/93', { yearWindow: 9901 }), RangeError);

@@ -4,11 +4,19 @@
 // block, and dropping it, holds the GIL; everything else (telling the
 // elements apart, gathering their bytes into the column layout, reading
 // it, fetching the next block's objects into the cache) runs without it.
-// No shared state.
+// Shared state: two atomics, the count of calls in progress and the turn
+// that calls running at once pass between them before taking the GIL back.
 #include "object_column.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #define NO_IMPORT_ARRAY
 #define PY_ARRAY_UNIQUE_SYMBOL temprix_py_ARRAY_API
@@ -58,16 +66,19 @@ bool is_numpy_nan(PyObject *item) {
 }
 
 // Working space of the object path, allocated once per call (about 600
-// KiB).  A block holds kTexts elements: 16,384 measured fastest for
-// threads parsing at once (4,096 and 16,384 tried with the next block
-// fetched ahead; 2,048 to 65,536 before), as the GIL changes hands once a
-// block.  The next block's objects (a short str is 64 bytes) are fetched
-// into the cache while the GIL is free; what the core's second-level cache
-// cannot keep stays in the shared third level, still far nearer than
-// memory.  The column holds the block's texts up to 16 bytes each on
-// average; longer ones end the column early and a new one starts.
+// KiB).  A block holds up to kTexts elements.  While a block is read, the
+// next block's objects (a short str is 64 bytes) are fetched into the
+// core's cache, to be there when their references are taken and dropped.
+// Measured with that fetch: one thread, blocks of 2,048 to 16,384 alike;
+// threads spinning for the turn (see Turn), 2,048 to 8,192 alike and
+// 16,384 slower, as more of its objects leave the cache before their
+// pass, so they take kSpinning; threads that sleep for the GIL, large
+// blocks, as every hand-off costs a wake-up.  The column holds the
+// block's texts up to 16 bytes each on average; longer ones end the
+// column early and a new one starts.
 struct ObjectBlock {
   static constexpr std::size_t kTexts = 16384;
+  static constexpr std::size_t kSpinning = 4096;
   static constexpr std::size_t kBytes = 16 * kTexts;
   PyObject *refs[kTexts];        // the block's elements, a reference held to each
   std::uintptr_t ahead[kTexts];  // the next block's element addresses: cache hints only
@@ -76,6 +87,7 @@ struct ObjectBlock {
   char data[kBytes];
 };
 static_assert(ObjectBlock::kBytes < INT32_MAX, "offsets are int32");
+static_assert(ObjectBlock::kSpinning <= ObjectBlock::kTexts, "a spinning block fits the space");
 static_assert(sizeof(std::uintptr_t) == sizeof(PyObject *), "an address copied as its bytes");
 
 // Copies the `length` bytes at `from` to `to`, without a call or a
@@ -98,18 +110,37 @@ inline void copy_text(char *to, const char *from, std::size_t length) {
   }
 }
 
+// The two cache lines that a short str (64 bytes, 16-aligned) may span,
+// asked for with the intent to write its reference count.  A prefetch
+// never faults, so an address that another thread has made stale costs
+// nothing but the fetch.  It is an integer here, added to as one: the
+// object at it may be gone, or the slot NULL.
+inline void fetch_object(std::uintptr_t address) {
+  __builtin_prefetch(reinterpret_cast<const void *>(address), 1, 3);
+  __builtin_prefetch(reinterpret_cast<const void *>(address + 56), 1, 3);
+}
+
 // Without the GIL: reads the n elements whose references the block holds
 // into out (and notes the missing ones in missing, when given); returns how
 // many are of another type (kOther).  The elements are str and bytes,
 // immutable once made ready (done with the GIL before), and the block's
 // references keep them alive, so their bytes can be read while other
 // threads run, whatever they do to the container.
+// On the way it fetches the next block's `ahead` objects (b.ahead, copied
+// from the container with the GIL), one per element read, so that their
+// loads from memory overlap this block's work instead of following it
+// (measured, one thread: 9.0-9.4 ns a value against 10.5 with a fetch
+// pass after the read, and 12.5 with neither).  They are cache hints
+// only: the pointers are read again from the container, with the GIL,
+// before any use.
 std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s, ObjectBlock &b,
-                       std::size_t n, std::int32_t *out, std::uint8_t *missing) {
+                       std::size_t n, std::size_t ahead, std::int32_t *out,
+                       std::uint8_t *missing) {
   std::size_t start = 0, used = 0;  // the column being filled: elements [start, i)
   std::size_t others = 0, longs = 0;
   b.offsets[0] = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i < ahead) fetch_object(b.ahead[i]);
     PyObject *item = b.refs[i];
     const char *text = nullptr;
     std::size_t length = 0;
@@ -153,6 +184,7 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
     b.kind[i] = kind;
     if (missing != nullptr) missing[i] = kind == kMissing;
   }
+  for (std::size_t i = n; i < ahead; ++i) fetch_object(b.ahead[i]);
   read_column(f, strict, b.data, b.offsets + start, n - start, out + start);
   for (std::size_t i = 0; longs != 0 && i < n; ++i) {
     // The text ends at its first NUL: the str's or bytes' own NUL-ended bytes.
@@ -167,19 +199,94 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
   return others;
 }
 
-// Without the GIL: asks for the cache lines of the next block's objects
-// (the two a short str spans), for writing, as its references will be
-// taken.  A prefetch never faults, so a pointer that another thread has
-// made stale meanwhile costs nothing but the fetch: the pointers are read
-// again from the container, with the GIL, before any use.  The addresses
-// are kept and added to as integers, never as pointers, since the object
-// at one may be gone (or the slot NULL).
-void fetch_ahead(const ObjectBlock &b, std::size_t m) {
-  for (std::size_t i = 0; i < m; ++i) {
-    __builtin_prefetch(reinterpret_cast<const void *>(b.ahead[i]), 1, 3);
-    __builtin_prefetch(reinterpret_cast<const void *>(b.ahead[i] + 56), 1, 3);
-  }
+// Calls of parse_objects in progress, on any thread.  More than one means
+// threads parse at once and queue for the GIL after every block.
+std::atomic<int> calls_in_progress{0};
+
+// The turn to take the GIL back, among calls running at once.  A waiter
+// for the GIL that sleeps takes tens of microseconds to wake (measured
+// 20-60 us a hand-off on a virtual machine), during which the GIL stays
+// free while the other threads wait for it: with blocks of a few thousand
+// elements that idle time came near the GIL-held time itself.  So a call
+// that finished reading a block may spin, for at most kTurnWait, until it
+// wins the turn, and only then take the GIL; it gives the turn back as
+// soon as it releases the GIL again.  The turn guards no data (the GIL
+// does): it only lets the next thread be awake when the GIL comes free.
+// Spinning takes a processor, so no call spins while more calls run than
+// the process has processors: there a spinner would take the processor of
+// a thread with work to do (measured: 8 threads on 3 processors ran 1.7x
+// slower spinning).  Letting only one waiter spin at a time was tried too:
+// the GIL then went round the two or three threads that were awake, and 8
+// threads ran no faster than without the turn.  A call that did not spin,
+// or waited in vain, takes the GIL as usual.
+std::atomic<bool> gil_turn{false};
+constexpr auto kTurnWait = std::chrono::microseconds(1000);
+
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
 }
+
+// The processors this process may run on (at least 1).
+int usable_processors() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
+class Turn {
+ public:
+  Turn() = default;
+  Turn(const Turn &) = delete;
+  Turn &operator=(const Turn &) = delete;
+  ~Turn() { give_back(); }
+
+  // Whether this call is to wait for the turn: other calls run at once,
+  // and no more of them than the process has processors.
+  bool spins() {
+    const int calls = calls_in_progress.load(std::memory_order_relaxed);
+    if (calls <= 1) return false;
+    if (processors_ == 0) processors_ = usable_processors();
+    return calls <= processors_;
+  }
+
+  // Without the GIL, before taking it back: spins until this call holds
+  // the turn or kTurnWait has passed.
+  void wait() {
+    const auto until = std::chrono::steady_clock::now() + kTurnWait;
+    for (unsigned k = 1;; ++k) {
+      if (!gil_turn.load(std::memory_order_relaxed) &&
+          !gil_turn.exchange(true, std::memory_order_acquire)) {
+        held_ = true;
+        return;
+      }
+      // The clock is read every 64 pauses (a pause is some 10-40 ns).
+      if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
+      spin_pause();
+    }
+  }
+
+  void give_back() {
+    if (held_) gil_turn.store(false, std::memory_order_release);
+    held_ = false;
+  }
+
+ private:
+  bool held_ = false;
+  int processors_ = 0;  // usable_processors(), once needed
+};
+
+// Counts the call in progress for as long as it lives.
+struct InProgress {
+  InProgress() { calls_in_progress.fetch_add(1, std::memory_order_relaxed); }
+  ~InProgress() { calls_in_progress.fetch_sub(1, std::memory_order_relaxed); }
+  InProgress(const InProgress &) = delete;
+  InProgress &operator=(const InProgress &) = delete;
+};
 
 }  // namespace
 
@@ -202,6 +309,8 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
     PyErr_NoMemory();
     return false;
   }
+  const InProgress in_progress;
+  Turn turn;
   constexpr std::size_t kTexts = ObjectBlock::kTexts;
   bool ok = true;
   std::size_t first = 0;  // the first element of the block to take next
@@ -239,8 +348,10 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
       ok = false;
       break;
     }
+    const bool spins = turn.spins();
+    const std::size_t size = spins ? ObjectBlock::kSpinning : kTexts;
     PyObject *const *items = items_of() + first;
-    const std::size_t n = count - first < kTexts ? count - first : kTexts;
+    const std::size_t n = count - first < size ? count - first : size;
     std::size_t taken = 0;
     for (; taken < n; ++taken) {
       PyObject *item = items[taken] != nullptr ? items[taken] : Py_None;
@@ -257,15 +368,19 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
     if (!ok) continue;  // drops the references taken
     // The pointers of the block after it, as hints for the cache.
     const std::size_t rest = count - first - n;
-    const std::size_t m = rest < kTexts ? rest : kTexts;
+    const std::size_t m = rest < size ? rest : size;
     std::memcpy(block->ahead, items + n, m * sizeof(PyObject *));
-    Py_BEGIN_ALLOW_THREADS
-    others = read_block(f, strict, s, *block, n, out + first,
+    PyThreadState *thread = PyEval_SaveThread();
+    turn.give_back();
+    others = read_block(f, strict, s, *block, n, m, out + first,
                         missing != nullptr ? missing + first : nullptr);
-    fetch_ahead(*block, m);
-    Py_END_ALLOW_THREADS
+    // With other calls running at once, the GIL changes hands between them
+    // after every block: wait for the turn (see Turn).
+    if (spins) turn.wait();
+    PyEval_RestoreThread(thread);
     first += n;
   }
+  turn.give_back();
   PyMem_Free(block);
   return ok;
 }

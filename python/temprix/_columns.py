@@ -8,6 +8,7 @@ imports pandas: pandas types are recognised only once pandas is loaded."""
 import datetime as _datetime
 import sys as _sys
 from collections.abc import Mapping as _Mapping
+from collections.abc import Set as _Set
 
 import numpy as _np
 
@@ -49,7 +50,9 @@ def _errors(value, function):
 
 def _refuse_containers(values, function):
     """TypeError for inputs that iterate over something other than their
-    values: a DataFrame (its column labels) and a mapping (its keys)."""
+    values: a DataFrame (its column labels) and a mapping (its keys); and
+    sets, whose order is arbitrary, so that no result could be paired with
+    its text."""
     pandas = _pandas()
     if pandas is not None and isinstance(values, pandas.DataFrame):
         raise TypeError(f"{function}() takes one column, not a DataFrame: "
@@ -57,6 +60,9 @@ def _refuse_containers(values, function):
     if isinstance(values, _Mapping):
         raise TypeError(f"{function}() takes a sequence of values, not a {type(values).__name__} "
                         f"(which would give its keys): pass list(d.values())")
+    if isinstance(values, _Set):
+        raise TypeError(f"{function}() takes a sequence of values, not a {type(values).__name__} "
+                        f"(which has no order to give the results in): pass a list and keep it")
     if isinstance(values, (str, bytes)):
         raise TypeError(f"{function}() takes a sequence of texts; for one text use tojul()")
 

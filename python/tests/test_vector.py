@@ -151,18 +151,15 @@ def texts_of_every_length(seed):
     return out
 
 
-@pytest.mark.parametrize("strict", [False, True])
-def test_object_texts_of_every_length_and_kind(strict):
-    # The object path gathers each element's bytes into a column by its
-    # length and kind (ASCII str, latin-1 str, str subclass, wider str,
-    # bytes, missing values), in blocks of 16,384 elements, fetching the
-    # next block's objects ahead: each form, and all mixed, in calls of
-    # several blocks and of sizes around a block's, equal the scalar
-    # function for every element.
-    temprix.set_short_date("M/d/yy")
-    scalar = temprix.tojul_strict if strict else temprix.tojul
-    texts = texts_of_every_length(5)
-    assert len(texts) > 2 * 16384 + 1   # spans several blocks
+# The object path reads blocks of 16,384 elements, or of 4,096 while calls
+# on other threads run at once and spin for the GIL (object_column.cpp).
+OBJECT_BLOCKS = (16384, 4096)
+
+
+def object_kinds(texts):
+    """The texts as every form of element the object path tells apart
+    (ASCII str, latin-1 str, str subclass, wider str, bytes), and all of
+    them mixed with every missing value."""
     kinds = {
         "ASCII str": texts,
         "latin-1 str": [t + "\u00e9" if i % 4 == 1 else "\u00e9" + t if i % 4 == 3 else t
@@ -176,14 +173,64 @@ def test_object_texts_of_every_length_and_kind(strict):
     for i in range(0, len(mixed), 7):
         mixed[i] = rng.choice([None, float("nan"), np.float64("nan"), pd.NA, pd.NaT])
     kinds["all mixed, with missing values"] = mixed
-    for name, values in kinds.items():
-        expected = [0 if v is None or not isinstance(v, (str, bytes)) else scalar(v)
-                    for v in values]
+    return kinds
+
+
+def scalar_days(values, strict):
+    scalar = temprix.tojul_strict if strict else temprix.tojul
+    return [0 if v is None or not isinstance(v, (str, bytes)) else scalar(v) for v in values]
+
+
+@pytest.mark.parametrize("strict", [False, True])
+def test_object_texts_of_every_length_and_kind(strict):
+    # The object path gathers each element's bytes into a column by its
+    # length and kind, block by block, fetching the next block's objects
+    # ahead: each form, and all mixed, in calls of many blocks and of sizes
+    # around a block's, equal the scalar function for every element.
+    temprix.set_short_date("M/d/yy")
+    texts = texts_of_every_length(5)
+    assert len(texts) > 2 * max(OBJECT_BLOCKS) + 1   # spans several blocks
+    for name, values in object_kinds(texts).items():
+        expected = scalar_days(values, strict)
         assert len(set(expected)) > 100, name           # dates and no dates alike
-        for size in (len(values), 16383, 16384, 16385, 1):
+        sizes = [size + d for size in OBJECT_BLOCKS for d in (-1, 0, 1)]
+        for size in [len(values), *sizes, 1]:
             for container in (values[:size], np.array(values[:size], dtype=object)):
                 got = temprix.parse(container, strict=strict).tolist()
                 assert got == expected[:size], (name, size, type(container))
+
+
+def test_object_texts_parsed_by_threads_at_once():
+    # Calls running at once pass a turn between them before taking the GIL
+    # back after each block, in smaller blocks: two threads (so that a
+    # machine of two processors spins too), each parsing every form of
+    # element in lists and object arrays of several sizes, give each
+    # element the scalar function's day number.
+    temprix.set_short_date("M/d/yy")
+    texts = texts_of_every_length(7)
+    kinds = list(object_kinds(texts).items())
+    cases = [(name, strict, values[:size], scalar_days(values[:size], strict))
+             for name, values in kinds for strict in (False, True)
+             for size in (len(values), 3 * min(OBJECT_BLOCKS) + 1)]
+    errors = []
+
+    def worker(k):
+        try:
+            for i in range(len(cases)):
+                name, strict, values, expected = cases[(i + k) % len(cases)]
+                container = values if (i + k) % 2 else np.array(values, dtype=object)
+                got = temprix.parse(container, strict=strict).tolist()
+                if got != expected:
+                    errors.append((name, strict, len(values), type(container)))
+        except Exception as error:     # reported below, with the thread's case
+            errors.append(repr(error))
+
+    threads = [threading.Thread(target=worker, args=(k,)) for k in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert errors == []
 
 
 def test_missing_values_and_empty_inputs():
@@ -217,6 +264,9 @@ def test_wrong_element_types_name_their_index(values, index, type_name):
     (np.array([True]), r"dtype bool are no date texts"),
     (pd.DataFrame({"born": ["12/25/93"]}), r"one column, not a DataFrame"),
     ({"12/25/93": 1}, r"not a dict \(which would give its keys\)"),
+    ({"12/25/93", "1/1/2000"}, r"not a set \(which has no order to give the results in\)"),
+    (frozenset({"12/25/93"}), r"not a frozenset"),
+    ({"12/25/93": 1}.keys(), r"not a dict_keys"),
 ])
 def test_inputs_that_hold_no_texts_are_refused(values, message):
     with pytest.raises(TypeError, match=message):
@@ -339,14 +389,17 @@ def test_one_state_of_the_settings_per_call(form):
     assert seen == wanted
 
 
+@pytest.mark.parametrize("parsers", [1, 2])
 @pytest.mark.parametrize("container", ["list", "object array"])
-def test_a_container_changed_by_another_thread(container):
+def test_a_container_changed_by_another_thread(container, parsers):
     # parse reads the texts with the GIL released, holding a reference to
     # each element of a block: elements replaced meanwhile (and freed by the
     # container) give some mix of old and new elements' results, never a
     # read of freed memory; a list resized meanwhile gives RuntimeError.
-    # Runs for a second, and on until it has seen a result (and, for the
-    # list, the error); a hard deadline of 60 s fails it.
+    # With several threads parsing it at once, the calls also fetch each
+    # other's next objects and pass the turn for the GIL between them.
+    # Runs for a second, and on until every parser has seen a result (and,
+    # for the list, the error); a hard deadline of 60 s fails it.
     n = 100_000
     shared = ["12/25/93"] * n if container == "list" else np.array(["12/25/93"] * n, dtype=object)
     stop = threading.Event()
@@ -362,27 +415,41 @@ def test_a_container_changed_by_another_thread(container):
                 shared.pop()
 
     allowed = {0, 150186} | {temprix.day_number(1, d, 2000) for d in range(1, 29)}
-    seen = set()
+    wanted = {"result", "error"} if container == "list" else {"result"}
+    seen = [set() for _ in range(parsers)]
+    failures = []
+
+    def parse_until_seen(k):
+        start = time.monotonic()
+        try:
+            while time.monotonic() - start < 1.0 or (not wanted <= seen[k] and
+                                                     time.monotonic() - start < 60):
+                try:
+                    got = temprix.parse(shared)
+                except RuntimeError as error:
+                    assert container == "list" and "changed size" in str(error)
+                    seen[k].add("error")
+                else:
+                    assert len(got) in (n, n + 1)
+                    assert set(np.unique(got).tolist()) <= allowed
+                    seen[k].add("result")
+        except AssertionError as error:
+            failures.append(error)
+
     mutator = threading.Thread(target=mutate)
     mutator.start()
     try:
-        start = time.monotonic()
-        wanted = {"result", "error"} if container == "list" else {"result"}
-        while time.monotonic() - start < 1.0 or (not wanted <= seen and
-                                                 time.monotonic() - start < 60):
-            try:
-                got = temprix.parse(shared)
-            except RuntimeError as error:
-                assert container == "list" and "changed size" in str(error)
-                seen.add("error")
-            else:
-                assert len(got) in (n, n + 1)
-                assert set(np.unique(got).tolist()) <= allowed
-                seen.add("result")
+        others = [threading.Thread(target=parse_until_seen, args=(k,)) for k in range(1, parsers)]
+        for t in others:
+            t.start()
+        parse_until_seen(0)
+        for t in others:
+            t.join()
     finally:
         stop.set()
         mutator.join()
-    assert wanted <= seen
+    assert failures == []
+    assert all(wanted <= s for s in seen)
 
 
 @pytest.mark.parametrize("pad", [253, 254, 255, 510, 65536 - 10])

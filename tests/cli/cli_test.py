@@ -84,6 +84,7 @@ FILES = {
     "days.txt": "Montag\nDienstag\nMittwoch\nDonnerstag\nFreitag\nSamstag\nSonntag\n",
     "days6.txt": "Mo\nTu\nWe\nTh\nFr\nSa\n",
     "days_crlf.txt": "Mo\r\nTu\r\nWe\r\nTh\r\nFr\r\nSa\r\nSu\r\n",
+    "days_bom.txt": "\ufeffMo\nTu\nWe\nTh\nFr\nSa\nSu\n",
     "days_blank.txt": "Mo\nTu\n\nTh\nFr\nSa\nSu\n",
     "padded.txt": " 12/25/93\t\n\t \n12/25/93  \n  2/30/93\n",
     "people.csv": "name,born,city\r\nAl,12/25/93,Oslo\r\n\"Bo, Jr.\",\"2/30/93\",\"Rome\"\r\n"
@@ -91,6 +92,9 @@ FILES = {
     "quote_bad.csv": "name,born\nAl,\"12/25/93\"x\nBo,1/1/2000\nCy,\"7/4/76\n",
     "dup.csv": "born,born\n12/25/93,1/1/2000\n",
     "bom_only.csv": "\ufeff",
+    "bom.txt": "\ufeff12/25/93\n\ufeff1/1/2000\n",
+    "bom_only.txt": "\ufeff",
+    "esc\x1b[31m.txt": "2/30/93\n",
     "no_end_1.csv": "a,b\n1,12/25/93",
     "no_end_2.csv": "a,b\r\n2,1/1/2000\r\n",
     "days_nul.txt": "\0Mo\nTu\nWe\nTh\nFr\nSa\nSu\n",
@@ -399,6 +403,26 @@ CASES = [
      "temprix: --column 16777217: no record has that many fields (at most 16777216)\n" + TRY, 2, {}),
     ("--column of many digits", ["check", "--csv", "--column", "000123456789"], "",
      "temprix: --column 000123456789: no record has that many fields (at most 16777216)\n" + TRY, 2, {}),
+    # A byte order mark starts each input, not each line: the second one is text.
+    ("check: a byte order mark at the start of each file is skipped",
+     ["check", "{dir}/bom.txt", "{dir}/bom.txt"], "150186\n0\n150186\n0\n",
+     '{dir}/bom.txt:2: "\ufeff1/1/2000" is not a valid date\n' * 2, 1, {}),
+    ("check: and on standard input", ["check", "--strict"], "150186\n0\n",
+     '(standard input):2: "\ufeff1/1/2000" is malformed (expected a date such as 12/25/93)\n', 1,
+     {"stdin": "\ufeff12/25/93\n\ufeff1/1/2000\n"}),
+    # A file name is shown as typed unless it holds what quoting escapes: then
+    # quoted, so that it can neither forge a diagnostic line nor drive the terminal.
+    ("a file name with an escape sequence is quoted", ["check", "{dir}/esc\x1b[31m.txt"], "0\n",
+     '"{dir}/esc\\x1b[31m.txt":1: "2/30/93" is not a valid date\n', 1, {}),
+    ("and with --csv", ["check", "--csv", "--no-header", "--column", "1", "{dir}/esc\x1b[31m.txt"], "0\n",
+     '"{dir}/esc\\x1b[31m.txt":1: column 1: "2/30/93" is not a valid date\n', 1, {}),
+    *[(f"a missing file name with a line break is quoted: {what}", args, "",
+       'temprix: "{dir}/no\\x0asuch": No such file or directory\n', 2, {})
+      for what, args in [("check", ["check", "{dir}/no\nsuch"]),
+                         ("--csv", ["check", "--csv", "--column", "1", "--no-header", "{dir}/no\nsuch"]),
+                         ("--day-names", ["--day-names", "{dir}/no\nsuch", "dayname", "1"]),
+                         ("--profile", ["--profile", "{dir}/no\nsuch", "tojul", "1/1/93"])]],
+    ("check: a file of a byte order mark only has no lines", ["check", "{dir}/bom_only.txt"], "", "", 0, {}),
     ("csv: a file of a byte order mark only is empty", ["check", "--csv", "--column", "born", "{dir}/bom_only.csv"],
      "\ufeff", "", 0, {}),
     ("csv: each file's last record is ended before the next file",
@@ -433,6 +457,11 @@ CASES = [
      "temprix: cannot print day number 150186: the short-date format of --profile {dir}/empty_pattern.ini "
      "names no date\ntemprix: day number -1 names no date (day numbers run from 0 to 11390164)\n", 1, {}),
     ("a profile pattern without its separator", ["--profile", "{dir}/no_sep.ini", "todate", "150186"], "  25\n",
+     "temprix: cannot print day number 150186: the short-date format of --profile {dir}/no_sep.ini "
+     "names no date\n", 1, {}),
+    ("a profile pattern that names no date, info",
+     ["--profile", "{dir}/no_sep.ini", "info", "150186"],
+     INFO_1993.replace("12/25/93", "  25").replace("12/31/93", "  31"),
      "temprix: cannot print day number 150186: the short-date format of --profile {dir}/no_sep.ini "
      "names no date\n", 1, {}),
     ("a profile pattern that names no date, lastday", ["--profile", "{dir}/no_sep.ini", "lastday", "2/1/93"],
@@ -499,6 +528,8 @@ CASES = [
      "Samstag\nSonntag\nMontag\n", "", 0, {}),
     ("--day-names with CRLF, in info", ["--day-names", "{dir}/days_crlf.txt", "info", "12/25/93"],
      INFO_1993.replace("Saturday", "Sa"), "", 0, {}),
+    ("--day-names: a byte order mark is no part of Monday", ["--day-names", "{dir}/days_bom.txt", "dayname", "3"],
+     "Mo\n", "", 0, {}),
     ("--day-names with six lines", ["--day-names", "{dir}/days6.txt", "dayname", "1"], "",
      "temprix: {dir}/days6.txt: expected 7 day names, one a line, Monday first; found 6\n", 2, {}),
     ("--day-names with eight lines", ["--day-names", "{dir}/days.txt.8", "dayname", "1"], "",

@@ -3,12 +3,13 @@
 
 For a change to the streaming check's splitter, printer or batch loop,
 whose output must not change: generates inputs that reach every path
-(dates of every shape, 1% not real dates, malformed lines, empty lines,
-CRLF ends, NUL bytes, lines of 4095 to 4098 bytes and of more than a
-block, lines across the 256 KiB block boundaries, no final LF) and runs
-both binaries on each in every mode (number, text, iso, a pattern,
---strict, --quiet, --trim; --jobs 1 and 8; from a file and from a pipe),
-comparing standard output, standard error and the exit status.
+(dates of every shape, 1% not real dates, files of one date form and
+width, malformed lines, empty lines, CRLF ends, NUL bytes, lines of 4095
+to 4098 bytes and of more than a block, lines across the 256 KiB block
+boundaries, no final LF) and runs both binaries on each in every mode
+(number, text, iso, a pattern, --strict, --quiet, --trim; --jobs 1, 3 and
+8; from a file and from a pipe), comparing standard output, standard
+error and the exit status.
 
     tests/cli/compare_check.py OLD_TEMPRIX NEW_TEMPRIX [SEED]
 
@@ -25,12 +26,15 @@ import tempfile
 BLOCK = 1 << 18  # the check's block of input
 
 
-def date_line(rng):
+def date_line(rng, shape=None, impossible=0.01):
     m, d, y = rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 99)
     r = rng.random()
-    if r < 0.01:
-        m, d = (2, 30) if r < 0.005 else (13, 1)
-    shape = rng.randrange(4)
+    if r < impossible:
+        m, d = (2, 30) if r < impossible / 2 else (13, 1)
+    if shape is None:
+        shape = rng.randrange(4)
+    if shape == 4:  # four-digit years far apart: day numbers of 5 to 7 digits
+        return f"{m:02d}/{d:02d}/{rng.choice([1600, 1700, 1900, 2000, 4000, 5000, 9000]) + y}"
     if shape == 0:
         return f"{m:02d}/{d:02d}/{y:02d}"
     if shape == 1:
@@ -45,11 +49,11 @@ ODD_LINES = ["", " ", "  12/25/93\t", "12-25-93", "x", "\x00", "12/25/93\x00x",
              "01/01/10000", "99999999", "\x7f\x01", "é"]
 
 
-def make_input(rng, lines, odd_share, crlf_share):
+def make_input(rng, lines, odd_share, crlf_share, shape=None, impossible=0.01):
     parts = []
     for _ in range(lines):
         r = rng.random()
-        text = rng.choice(ODD_LINES) if r < odd_share else date_line(rng)
+        text = rng.choice(ODD_LINES) if r < odd_share else date_line(rng, shape, impossible)
         if rng.random() < 0.0005:
             text = "7" * rng.choice([4095, 4096, 4097, 4098, 5000])
         parts.append(text + ("\r\n" if rng.random() < crlf_share else "\n"))
@@ -64,6 +68,12 @@ def inputs(seed):
     yield "dates", make_input(rng, 300000, 0.0, 0.0)
     yield "mixed", make_input(rng, 300000, 0.02, 0.1)
     yield "crlf", make_input(rng, 100000, 0.01, 1.0)
+    # Lines of one width (runs the splitter takes whole), now and then
+    # another line, a CRLF end or a date that is not real, which end a run.
+    yield "one form", make_input(rng, 300000, 0.0002, 0.0002, shape=0, impossible=0.0005)
+    yield "one form, no odd lines", make_input(rng, 300000, 0.0, 0.0, shape=0, impossible=0.0)
+    yield "one width, day numbers of 5 to 7 digits", make_input(rng, 200000, 0.0005, 0.0, shape=4,
+                                                               impossible=0.001)
     # Lines that end at, before and after each block boundary, and one
     # longer than a block across two of them.
     data = bytearray()
@@ -106,7 +116,7 @@ def main():
             with open(path, "wb") as f:
                 f.write(data)
             for mode in MODES:
-                for jobs in ("1", "8"):
+                for jobs in ("1", "3", "8"):
                     for pipe in (False, True):
                         args = mode + ["--jobs", jobs]
                         a, b = run(old, args, path, pipe), run(new, args, path, pipe)

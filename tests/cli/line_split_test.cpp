@@ -121,6 +121,51 @@ TEST(LineSplitter, MatchesAByteAtATimeSplit) {
   ASSERT_FALSE(levels().empty());
 }
 
+// Runs of lines of one width, as a file of one date form has, which the
+// splitter takes a window at a time against the LFs such a run must have:
+// widths 1 to 70, runs of up to 400 lines, broken now and then by a line
+// of another length, a CR inside a line or before its LF, a NUL, an empty
+// line, and the file's end with or without an LF.
+TEST(LineSplitter, RunsOfOneWidth) {
+  std::mt19937 random(2512);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t runs = 1 + below(random, 4);
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::size_t width = 1 + below(random, 70);  // line end included
+      const std::size_t lines = below(random, 400);
+      for (std::size_t i = 0; i < lines; ++i) {
+        std::string line(width - 1, '0');
+        for (char &c : line) c = static_cast<char>('0' + below(random, 10));
+        if (below(random, 500) == 0) {
+          switch (below(random, 5)) {
+            case 0: line += 'x'; break;                                          // one longer
+            case 1: if (!line.empty()) line.pop_back(); break;                   // one shorter
+            case 2: if (!line.empty()) line[below(random, static_cast<std::uint32_t>(line.size()))] = '\r'; break;
+            case 3: if (!line.empty()) line.back() = '\r'; break;                // CRLF, same width
+            default: if (!line.empty()) line[0] = '\0'; break;
+          }
+        }
+        text += line;
+        text += '\n';
+      }
+      if (below(random, 3) == 0) text += '\n';  // an empty line between runs
+    }
+    if (!text.empty() && below(random, 2) == 0) text.pop_back();  // no final LF
+    const std::size_t max = LineSplitter::kMinBatch + below(random, 1100);
+    const bool had_nul = text.find('\0') != std::string::npos;
+    std::string expected_text = text;
+    const std::vector<Line> expected = reference_split(expected_text);
+    for (const temprix_cli::SplitBatch level : levels()) {
+      std::string copy = text;
+      bool saw_nul = false;
+      ASSERT_EQ(split(copy, max, saw_nul, level), expected) << "round " << round << ", max " << max;
+      ASSERT_EQ(copy, expected_text) << "round " << round;
+      ASSERT_EQ(saw_nul, had_nul) << "round " << round;
+    }
+  }
+}
+
 // A CR at the last byte of a window, its LF at the first of the next, in
 // every batch size that ends a batch there; and a NUL byte before an LF,
 // which stays part of its line.
@@ -162,18 +207,25 @@ TEST(DayNumberText, EveryDayNumberAsToChars) {
 
 // The batch printers (the AVX2 one where the CPU has it) against the
 // one-at-a-time one, negatives read as 0, and kTooLong for 8 digits; the
-// sizes cover every remainder of the four-at-a-time loop.
+// sizes cover every remainder of the eight-at-a-time loop.  Every other
+// round keeps one digit count for runs of numbers, as a file of dates
+// near each other gives, which the AVX2 printer prints eight at a time by
+// a shuffle of fixed places.
 TEST(DayNumberText, BatchesAsOneAtATime) {
   std::mt19937 random(25);
-  for (int round = 0; round < 2000; ++round) {
-    const std::size_t n = below(random, 40);
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t n = below(random, round % 2 == 0 ? 40 : 120);
     std::vector<std::int32_t> days(n);
+    std::uint32_t digits = 1 + below(random, 7);
     for (auto &d : days) {
-      const std::uint32_t digits = 1 + below(random, 7);
+      if (round % 2 == 0 || below(random, 30) == 0) digits = 1 + below(random, 7);
       std::uint32_t limit = 1;
       for (std::uint32_t k = 0; k < digits; ++k) limit *= 10;
-      d = below(random, 9) == 0 ? -static_cast<std::int32_t>(below(random, 5))
-                            : static_cast<std::int32_t>(below(random, limit));
+      // All of the digit count, or any number below it.
+      const std::uint32_t least = round % 2 == 0 || digits == 1 ? 0 : limit / 10;
+      d = below(random, round % 2 == 0 ? 9 : 200) == 0
+              ? -static_cast<std::int32_t>(below(random, 5))
+              : static_cast<std::int32_t>(least + below(random, limit - least));
     }
     const bool wide = n > 0 && round % 5 == 0;
     if (wide)

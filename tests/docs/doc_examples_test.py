@@ -454,6 +454,11 @@ def check_page(path):
     global not_run
     page = os.path.relpath(path, source_dir)
     lines = open(path, encoding='utf-8').read().split('\n')
+    # A merge left half done leaves both sides on the page, one of them
+    # untrue, and the markers render as text.
+    for k, line in enumerate(lines, 1):
+        if re.match(r'(<{7}|={7}|>{7})( |$)', line):
+            failures.append(f'{page}:{k}: a merge conflict marker: {line}')
     blocks = page_blocks(lines)
     complete = {}
     for _, language, marker, code in blocks:

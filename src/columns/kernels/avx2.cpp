@@ -105,22 +105,63 @@ struct Avx2 {
     words[0] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
     words[1] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
   }
-  // Each lane's 16 bytes as words: texts k and k + 4 share a load of 256
-  // bits, and a 4 x 4 transpose in each half gives word j of texts 0-3 and
-  // 4-7 in lane order.
+  // ---- Texts in 128-bit lanes of their own: text a + 4 m in lane m of
+  // register a, byte j of the lane its character j.
+  using T = __m256i;
+  static constexpr std::size_t kTextRegisters = 4;
   template <class At>
-  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
-    const auto two = [&](int a) {
-      return _mm256_inserti128_si256(
+  [[gnu::always_inline]] static inline void load_texts(At at, T (&t)[kTextRegisters]) {
+#pragma GCC unroll 8
+    for (int a = 0; a < static_cast<int>(kTextRegisters); ++a)
+      t[a] = _mm256_inserti128_si256(
           _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a)))),
           _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + 4))), 1);
-    };
-    const V r0 = two(0), r1 = two(1), r2 = two(2), r3 = two(3);
-    const V t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpacklo_epi32(r2, r3);
-    const V t2 = _mm256_unpackhi_epi32(r0, r1), t3 = _mm256_unpackhi_epi32(r2, r3);
+  }
+  // Words 0-2 (characters 0-3, 4-7, 8-11) of every text in lane order: a
+  // 4 x 4 transpose in each half.
+  [[gnu::always_inline]] static inline void words_of(const T (&t)[kTextRegisters],
+                                                     V (&words)[3]) {
+    const V t0 = _mm256_unpacklo_epi32(t[0], t[1]), t1 = _mm256_unpacklo_epi32(t[2], t[3]);
+    const V t2 = _mm256_unpackhi_epi32(t[0], t[1]), t3 = _mm256_unpackhi_epi32(t[2], t[3]);
     words[0] = _mm256_unpacklo_epi64(t0, t1);
     words[1] = _mm256_unpackhi_epi64(t0, t1);
     words[2] = _mm256_unpacklo_epi64(t2, t3);
+  }
+  // Bytes at or past each text's length set to NUL; length in lane order,
+  // each in [0, 16].
+  [[gnu::always_inline]] static inline void keep_below(T (&t)[kTextRegisters], V length) {
+    const V spread = spread_low_byte(length);
+    const T iota = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1,
+                                    2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#pragma GCC unroll 8
+    for (int a = 0; a < static_cast<int>(kTextRegisters); ++a) {
+      const T lengths =
+          _mm256_permutevar8x32_epi32(spread, _mm256_setr_epi32(a, a, a, a, a + 4, a + 4, a + 4,
+                                                                a + 4));
+      t[a] = _mm256_and_si256(t[a], _mm256_cmpgt_epi8(lengths, iota));
+    }
+  }
+  // The same 16 bytes in every text's lane.
+  [[gnu::always_inline]] static inline T text_bytes(const std::uint8_t (&bytes)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
+  }
+  [[gnu::always_inline]] static inline T add_text_bytes(T a, T b) {
+    return _mm256_add_epi8(a, b);
+  }
+  [[gnu::always_inline]] static inline T sub_text_bytes(T a, T b) {
+    return _mm256_sub_epi8(a, b);
+  }
+  [[gnu::always_inline]] static inline T and_text_bytes(T a, T b) {
+    return _mm256_and_si256(a, b);
+  }
+  // 0xFF where a byte is below 10 (unsigned), else 0.
+  [[gnu::always_inline]] static inline T below_ten(T a) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(a, _mm256_set1_epi8(9)), a);
+  }
+  // Byte j of each text's lane is byte index[j] & 15 of that lane, or 0
+  // where index[j] has its top bit set.
+  [[gnu::always_inline]] static inline T shuffle_texts(T a, T index) {
+    return _mm256_shuffle_epi8(a, index);
   }
 };
 

@@ -107,26 +107,68 @@ struct Avx512 {
     words[0] = _mm512_permutex2var_epi32(a, even, b);
     words[1] = _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b);
   }
-  // Each lane's 16 bytes as words: texts k, k + 4, k + 8 and k + 12 share
-  // a load of 512 bits, and a 4 x 4 transpose in each quarter gives word j
-  // of every text in lane order.
+  // ---- Texts in 128-bit lanes of their own: text a + 4 m in lane m of
+  // register a, byte j of the lane its character j.
+  using T = __m512i;
+  static constexpr std::size_t kTextRegisters = 4;
   template <class At>
-  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
-    const auto four = [&](int a) {
+  [[gnu::always_inline]] static inline void load_texts(At at, T (&t)[kTextRegisters]) {
+#pragma GCC unroll 8
+    for (int a = 0; a < static_cast<int>(kTextRegisters); ++a) {
       const auto text = [&](int k) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(a + k)));
       };
-      V r = _mm512_castsi128_si512(text(0));
+      T r = _mm512_castsi128_si512(text(0));
       r = _mm512_inserti32x4(r, text(4), 1);
       r = _mm512_inserti32x4(r, text(8), 2);
-      return _mm512_inserti32x4(r, text(12), 3);
-    };
-    const V r0 = four(0), r1 = four(1), r2 = four(2), r3 = four(3);
-    const V t0 = _mm512_unpacklo_epi32(r0, r1), t1 = _mm512_unpacklo_epi32(r2, r3);
-    const V t2 = _mm512_unpackhi_epi32(r0, r1), t3 = _mm512_unpackhi_epi32(r2, r3);
+      t[a] = _mm512_inserti32x4(r, text(12), 3);
+    }
+  }
+  // Words 0-2 (characters 0-3, 4-7, 8-11) of every text in lane order: a
+  // 4 x 4 transpose in each quarter.
+  [[gnu::always_inline]] static inline void words_of(const T (&t)[kTextRegisters],
+                                                     V (&words)[3]) {
+    const V t0 = _mm512_unpacklo_epi32(t[0], t[1]), t1 = _mm512_unpacklo_epi32(t[2], t[3]);
+    const V t2 = _mm512_unpackhi_epi32(t[0], t[1]), t3 = _mm512_unpackhi_epi32(t[2], t[3]);
     words[0] = _mm512_unpacklo_epi64(t0, t1);
     words[1] = _mm512_unpackhi_epi64(t0, t1);
     words[2] = _mm512_unpacklo_epi64(t2, t3);
+  }
+  // Bytes at or past each text's length set to NUL; length in lane order,
+  // each in [0, 16].
+  [[gnu::always_inline]] static inline void keep_below(T (&t)[kTextRegisters], V length) {
+    const V spread = spread_low_byte(length);
+    const T iota = _mm512_broadcast_i32x4(
+        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+#pragma GCC unroll 8
+    for (int a = 0; a < static_cast<int>(kTextRegisters); ++a) {
+      const V which = _mm512_setr_epi32(a, a, a, a, a + 4, a + 4, a + 4, a + 4, a + 8, a + 8,
+                                        a + 8, a + 8, a + 12, a + 12, a + 12, a + 12);
+      const T lengths = _mm512_permutexvar_epi32(which, spread);
+      t[a] = _mm512_maskz_mov_epi8(_mm512_cmpgt_epi8_mask(lengths, iota), t[a]);
+    }
+  }
+  // The same 16 bytes in every text's lane.
+  [[gnu::always_inline]] static inline T text_bytes(const std::uint8_t (&bytes)[16]) {
+    return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
+  }
+  [[gnu::always_inline]] static inline T add_text_bytes(T a, T b) {
+    return _mm512_add_epi8(a, b);
+  }
+  [[gnu::always_inline]] static inline T sub_text_bytes(T a, T b) {
+    return _mm512_sub_epi8(a, b);
+  }
+  [[gnu::always_inline]] static inline T and_text_bytes(T a, T b) {
+    return _mm512_and_si512(a, b);
+  }
+  // 0xFF where a byte is below 10 (unsigned), else 0.
+  [[gnu::always_inline]] static inline T below_ten(T a) {
+    return _mm512_movm_epi8(_mm512_cmplt_epu8_mask(a, _mm512_set1_epi8(10)));
+  }
+  // Byte j of each text's lane is byte index[j] & 15 of that lane, or 0
+  // where index[j] has its top bit set.
+  [[gnu::always_inline]] static inline T shuffle_texts(T a, T index) {
+    return _mm512_shuffle_epi8(a, index);
   }
 };
 

@@ -25,12 +25,15 @@
 // Each lane loads 16 bytes from its text's start, and only where all 16
 // lie inside what the caller gave (a lane that may not load reads a block
 // of zeros instead and goes to the scalar reader); bytes past the text's
-// length are then taken as NULs.  The loads are plain 16-byte loads, turned
-// into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11 of each
-// lane) by a 4 x 4 transpose: gathers measured two to three times slower
-// here.  Characters 0 to 10 are all
-// the shapes look at: the last is the character after a four-digit year
-// at offset 6.
+// length are then taken as NULs.  The loads are plain 16-byte loads, each
+// text in a 128-bit lane of its own, where one byte shuffle a text moves
+// one-digit fields to two digits (widened); then a 4 x 4 transpose turns
+// them into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11
+// of each lane), which the shape tests read a word at a time: gathers
+// measured two to three times slower here, and per-lane selects of each
+// character (any_field_widths, still used for 8-byte records) take more
+// instructions.  Characters 0 to 10 are all the shapes look at: the
+// last is the character after a four-digit year at offset 6.
 //
 // After the readers, loops for the compiler's vectoriser: TODATE's common
 // layouts in blocks of days (columns.h says which), each the scalar
@@ -54,16 +57,26 @@ namespace temprix::columns::lanes {
 //   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
-//   load store load_words(at, words[3]): 16 bytes at each pointer at(k)
+//   load store
 //   load_eights(p, words[2]): N records of 8 bytes at p, words 0 and 1
 //   and byte-wise: digit_bytes zero_bytes sub_bytes maddubs spread_low_byte
 //   bytes_below
+// and for the texts as loaded, each in a 128-bit lane (or register) of
+// its own, in kTextRegisters registers of type T:
+//   load_texts(at, t): 16 bytes at each pointer at(k)
+//   words_of(t, words[3]): characters 0-3, 4-7 and 8-11 of each text, in
+//     lane order
+//   keep_below(t, length): NULs at and past each text's length ([0, 16])
+//   text_bytes(16 bytes) add_text_bytes sub_text_bytes and_text_bytes
+//   below_ten shuffle_texts (a byte shuffle inside each text's lane)
 // mul_small(a, k) is exact when a and k are both in [0, 32767].
 template <class Ops>
 struct Lanes {
   using V = typename Ops::V;
   using M = typename Ops::M;
+  using T = typename Ops::T;
   static constexpr int N = Ops::kLanes;
+  static constexpr std::size_t R = Ops::kTextRegisters;
   static constexpr unsigned kAllLanes = (1u << N) - 1u;  // N <= 16
   alignas(64) static constexpr std::int32_t kLaneIndex[16] = {0, 1, 2,  3,  4,  5,  6,  7,
                                                               8, 9, 10, 11, 12, 13, 14, 15};
@@ -94,14 +107,14 @@ struct Lanes {
   [[gnu::always_inline]] static inline void block(const char *base, Start start, V length, M safe,
                                                   const LaneSettings &s, std::int32_t *out,
                                                   std::uint8_t *reasons, KernelTally &tally) {
-    V words[3];
+    T t[R];
     const unsigned take = Ops::bits(safe);
     if (take == kAllLanes) [[likely]] {
-      Ops::load_words([&](int k) { return base + start(k); }, words);
+      Ops::load_texts([&](int k) { return base + start(k); }, t);
     } else {
       const char *texts[static_cast<std::size_t>(N)];
       for (int k = 0; k < N; ++k) texts[k] = ((take >> k) & 1u) != 0 ? base + start(k) : kZeroBytes;
-      Ops::load_words([&](int k) { return texts[k]; }, words);
+      Ops::load_texts([&](int k) { return texts[k]; }, t);
     }
     if constexpr (Masked) {
       // Bytes at or past the text's length read as NULs.  The length is
@@ -111,10 +124,86 @@ struct Lanes {
       const V sixteen = Ops::set1(kLaneBytes);
       const V clamped = Ops::select(Ops::gt(length, sixteen), sixteen,
                                     Ops::select(Ops::gt(Ops::zero(), length), Ops::zero(), length));
-      const V spread = Ops::spread_low_byte(clamped);
-      for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+      Ops::keep_below(t, clamped);
     }
-    decide(words, safe, s, out, reasons, tally);
+    decide_texts(t, safe, s, out, reasons, tally);
+  }
+
+  // Narrow fields widened: each text with its first two fields moved to
+  // two digits each by a byte shuffle in its own lane, a missing tens
+  // digit read as '0' ("1/5/93" becomes "01/05/93", "12/5/1993x"
+  // "12/05/1993x"), so that two_digit_fields takes every text of the
+  // shape scan_narrow_shape reads, with its fields.  With wide0 = whether
+  // character 1 is a digit and wide1 = whether character 3 + wide0 is,
+  // character j of the result is character j - 1 + wide0 for j < 3 (none,
+  // a '0', for j = 0 without wide0), character j - 2 + wide0 + wide1 for j
+  // >= 3 (none for j = 3 without wide1): in [0, 13] for the characters 0
+  // to 10 that the shapes look at, so inside the 16 loaded.  A text of
+  // any other shape becomes one that two_digit_fields turns down: its
+  // fields' characters are tested where they now lie.  No branch.
+  alignas(16) static constexpr std::uint8_t kZeroChars[16] = {
+      '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  alignas(16) static constexpr std::uint8_t kOnes[16] = {1, 1, 1, 1, 1, 1, 1, 1,
+                                                         1, 1, 1, 1, 1, 1, 1, 1};
+  alignas(16) static constexpr std::uint8_t kThrees[16] = {3, 3, 3, 3, 3, 3, 3, 3,
+                                                           3, 3, 3, 3, 3, 3, 3, 3};
+  // The shuffle index is base + wide0 + step * wide1 (bytes, mod 256): an
+  // index with its top bit set gives the byte 0, which the '0' added back
+  // makes a '0'.  j = 0: 0xFF + wide0; j = 3: 0x80 + wide0 + 0x82 wide1,
+  // which is 2 + wide0 with wide1 and keeps the top bit without it.
+  alignas(16) static constexpr std::uint8_t kWidenBase[16] = {0xFF, 0, 1, 0x80, 2,  3,  4,  5,
+                                                              6,    7, 8, 9,    10, 11, 12, 13};
+  alignas(16) static constexpr std::uint8_t kWidenStep[16] = {0, 0, 0, 0x82, 1, 1, 1, 1,
+                                                              1, 1, 1, 1,    1, 1, 1, 1};
+  [[gnu::always_inline]] static inline T widened(T text) {
+    const T zero_chars = Ops::text_bytes(kZeroChars);
+    const T values = Ops::sub_text_bytes(text, zero_chars);  // digits 0-9, the NUL 0xD0
+    const T digits = Ops::below_ten(values);                 // 0xFF a digit
+    // 0xFF (that is, -1) in every byte of a text's lane for wide0 and
+    // wide1: character 1, then character 3 - (-1) or 3 - 0.
+    const T wide0 = Ops::shuffle_texts(digits, Ops::text_bytes(kOnes));
+    const T wide1 =
+        Ops::shuffle_texts(digits, Ops::sub_text_bytes(Ops::text_bytes(kThrees), wide0));
+    const T index =
+        Ops::add_text_bytes(Ops::sub_text_bytes(Ops::text_bytes(kWidenBase), wide0),
+                            Ops::and_text_bytes(wide1, Ops::text_bytes(kWidenStep)));
+    return Ops::add_text_bytes(Ops::shuffle_texts(values, index), zero_chars);
+  }
+  // The words (words_of) of the texts widened.
+  [[gnu::always_inline]] static inline void widened_words(const T (&t)[R], V (&words)[3]) {
+    T wide[R];
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < R; ++r) wide[r] = widened(t[r]);
+    Ops::words_of(wide, words);
+  }
+
+  // decide for texts as loaded: the shapes two_digit_fields takes once
+  // the fields are widened, which are the shapes of two_digit_fields and
+  // any_field_widths with the same fields, lane by lane; or, when some
+  // lane that may load has none of them, the ISO shape in every such lane
+  // (four_digit_first).  The same order of shapes as decide, which gives
+  // the same results: a text of the narrow shape is never of the ISO one,
+  // and with no lane that may load two_digit_fields takes the block.
+  [[gnu::always_inline]] static inline void decide_texts(const T (&t)[R], M safe,
+                                                         const LaneSettings &s, std::int32_t *out,
+                                                         std::uint8_t *reasons,
+                                                         KernelTally &tally) {
+    V words[3];
+    widened_words(t, words);
+    M four;
+    const M ok = two_digit_shape(words, four);
+    V f0, f1, f2;
+    M shape;
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) {
+      V raw[3];
+      Ops::words_of(t, raw);
+      if (four_digit_first(raw, safe, s, f0, f1, f2, shape)) {
+        finish(f0, f1, f2, shape, s, out, reasons, tally);
+        return;
+      }
+    }
+    two_digit_values(words, four, Ops::mand(safe, ok), s, f0, f1, f2, shape);
+    finish(f0, f1, f2, shape, s, out, reasons, tally);
   }
 
   // N texts of exactly 8 bytes back to back at p (N * 8 bytes, all
@@ -237,21 +326,37 @@ struct Lanes {
   [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
                                                              const LaneSettings &s, V &f0, V &f1,
                                                              V &f2, M &shape) {
+    M four;
+    const M ok = two_digit_shape(words, four);
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
+    two_digit_values(words, four, Ops::mand(safe, ok), s, f0, f1, f2, shape);
+    return true;
+  }
+
+  // two_digit_fields' shape test, lane by lane: characters 0-3 "dd?d",
+  // 4-7 "d?dd", a separator (neither digit nor NUL) at 2 and 5; then at 8
+  // a non-digit, or "dd" and a non-digit at 10 (four: a four-digit last
+  // field).
+  [[gnu::always_inline]] static inline M two_digit_shape(const V (&words)[3], M &four) {
     const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
             d2 = Ops::digit_bytes(words[2]);
-    // Characters 0-3 "dd?d", 4-7 "d?dd", a separator (neither digit nor
-    // NUL) at 2 and 5; then at 8 a non-digit, or "dd" and a non-digit at 10.
-    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
-      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
-                     Ops::set1(static_cast<std::int32_t>(want)));
-    };
     const V z0 = Ops::zero_bytes(words[0]), z1 = Ops::zero_bytes(words[1]);
     M ok = Ops::mand(is(d0, 0xFFFFFFFFu, 0xFF00FFFFu), is(d1, 0xFFFFFFFFu, 0xFFFF00FFu));
     ok = Ops::mand(ok, Ops::mand(is(z0, 0x00FF0000u, 0), is(z1, 0x0000FF00u, 0)));
-    const M four = is(d2, 0x00FFFFFFu, 0x0000FFFFu);
-    ok = Ops::mand(ok, Ops::mor(four, is(d2, 0xFFu, 0)));
-    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
-    shape = Ops::mand(safe, ok);
+    four = is(d2, 0x00FFFFFFu, 0x0000FFFFu);
+    return Ops::mand(ok, Ops::mor(four, is(d2, 0xFFu, 0)));
+  }
+  // Whether the bytes of x under care are want, lane by lane.
+  [[gnu::always_inline]] static inline M is(V x, std::uint32_t care, std::uint32_t want) {
+    return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
+                   Ops::set1(static_cast<std::int32_t>(want)));
+  }
+  // two_digit_fields' fields for the lanes in taken (of its shape), and
+  // the lanes of the strict form among them.
+  [[gnu::always_inline]] static inline void two_digit_values(const V (&words)[3], M four, M taken,
+                                                             const LaneSettings &s, V &f0, V &f1,
+                                                             V &f2, M &shape) {
+    shape = taken;
     if (s.strict != 0) {
       const V separator = Ops::set1(s.separator);
       const V sep0 = Ops::band(Ops::template shr<16>(words[0]), Ops::set1(0xFF));  // character 2
@@ -276,7 +381,6 @@ struct Lanes {
     const V first_pair = Ops::template shr<16>(m1);
     f2 = Ops::select(four, Ops::add(Ops::mul_small(first_pair, 100), Ops::band(m2, low)),
                      first_pair);
-    return true;
   }
 
   // The shape of ISO dates, "1993-12-25": a four-digit field, a
@@ -287,10 +391,6 @@ struct Lanes {
   // nothing written, when a lane that may load has another shape.
   static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
                                V &f2, M &shape) {
-    const auto is = [](V x, std::uint32_t care, std::uint32_t want) {
-      return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
-                     Ops::set1(static_cast<std::int32_t>(want)));
-    };
     const V d0 = Ops::digit_bytes(words[0]), d1 = Ops::digit_bytes(words[1]),
             d2 = Ops::digit_bytes(words[2]);
     const V z1 = Ops::zero_bytes(words[1]);
@@ -385,20 +485,21 @@ struct Lanes {
     }
   }
 
-  // One block of the run loops below, its words loaded: when every lane
-  // has a shape two_digit_fields or any_field_widths takes and a year
-  // field below 100, writes the block's N results as finish_short gives
-  // them and returns true; otherwise returns false with nothing written.
+  // One block of the run loops below, its words loaded (widened or not):
+  // when every lane has two_digit_fields' shape and a year field below
+  // 100, writes the block's N results as finish_short gives them and
+  // returns true; otherwise returns false with nothing written.
   [[gnu::always_inline]] static inline bool short_year_block(const V (&words)[3],
                                                              const LaneSettings &s,
                                                              std::int32_t *out,
                                                              std::uint8_t *reasons,
                                                              KernelTally &run) {
-    const M every = Ops::eq(Ops::zero(), Ops::zero());
+    M four;
+    const M ok = two_digit_shape(words, four);
+    if (Ops::bits(ok) != kAllLanes) return false;
     V f0, f1, f2;
     M shape;
-    if (!two_digit_fields(words, every, s, f0, f1, f2, shape))
-      any_field_widths(words, every, s, f0, f1, f2, shape);
+    two_digit_values(words, four, ok, s, f0, f1, f2, shape);
     V month, day, year;
     by_order(f0, f1, f2, s, month, day, year);
     if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
@@ -526,13 +627,16 @@ struct Lanes {
   }
 
   // Blocks of 16-byte records from p on, `blocks` of them, while every
-  // lane of a block has a shape two_digit_fields or any_field_widths takes
-  // and a year field below 100 (printed and typed dates with two-digit
-  // years, real or not); returns how many blocks it took.  A loop that
-  // calls nothing (flatten), as run_of_eights_in, for the same reason.
-  // Those lanes get what decide gives them: the same fields, and
-  // finish_short in place of finish for such years.
-  [[gnu::flatten]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
+  // lane of a block has two_digit_fields' shape, its fields widened first
+  // when Widen (the shape scan_narrow_shape reads), and a year field below
+  // 100 (printed and typed dates with two-digit years, real or not);
+  // returns how many blocks it took.  A loop that calls nothing (flatten),
+  // as run_of_eights_in, for the same reason.  Those lanes get what
+  // decide_texts gives them: the same fields, and finish_short in place
+  // of finish for such years.  Without Widen a block costs a shuffle less
+  // a text: for "12/25/93" data.
+  template <bool Widen>
+  [[gnu::flatten, gnu::noinline]] static std::size_t run_of_sixteens_in(const char *p, std::size_t blocks,
                                                          const LaneSettings s, std::int32_t *out,
                                                          std::uint8_t *reasons,
                                                          KernelTally &tally) {
@@ -540,8 +644,14 @@ struct Lanes {
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       const char *block_start = p + b * 16 * N;
+      T t[R];
+      Ops::load_texts([&](int k) { return block_start + 16 * k; }, t);
       V words[3];
-      Ops::load_words([&](int k) { return block_start + 16 * k; }, words);
+      if constexpr (Widen) {
+        widened_words(t, words);
+      } else {
+        Ops::words_of(t, words);
+      }
       const std::size_t at = b * static_cast<std::size_t>(N);
       if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
         break;
@@ -549,18 +659,26 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
+  // The two runs in turn: printed dates, then any whose fields widen.
   static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
                                      std::int32_t *out, std::uint8_t *reasons,
                                      KernelTally &tally) {
-    return run_of_sixteens_in(p, blocks, s, out, reasons, tally);
+    std::size_t b = run_of_sixteens_in<false>(p, blocks, s, out, reasons, tally);
+    if (b < blocks) {
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      b += run_of_sixteens_in<true>(p + 16 * at, blocks - b, s, out + at,
+                                    reasons != nullptr ? reasons + at : nullptr, tally);
+    }
+    return b;
   }
 
   // The texts of a column from offsets on, `blocks` blocks of them, while
   // every lane of a block may load (as in column: low <= start <= end <=
-  // high, start <= high - 16) and has a shape two_digit_fields or
-  // any_field_widths takes with a year field below 100; returns how many
-  // blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
-  [[gnu::flatten]] static std::size_t run_of_texts_in(const char *data,
+  // high, start <= high - 16) and has two_digit_fields' shape (its fields
+  // widened first when Widen) with a year field below 100; returns how
+  // many blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
+  template <bool Widen>
+  [[gnu::flatten, gnu::noinline]] static std::size_t run_of_texts_in(const char *data,
                                                       const std::int32_t *offsets,
                                                       std::size_t blocks, std::int32_t low,
                                                       std::int32_t high, const LaneSettings s,
@@ -580,14 +698,21 @@ struct Lanes {
       safe = Ops::mand(
           safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
       if (Ops::bits(safe) != kAllLanes) break;
-      V words[3];
-      Ops::load_words([&](int k) { return data + at_offsets[k]; }, words);
+      T t[R];
+      Ops::load_texts([&](int k) { return data + at_offsets[k]; }, t);
       // Bytes at or past the text's length read as NULs; the length is in
       // [0, 2^31) here (start <= end), clamped to 16 as in block.
-      const V length = Ops::sub(end, start);
-      const V spread =
-          Ops::spread_low_byte(Ops::select(Ops::gt(length, sixteen), sixteen, length));
-      for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+      V length = Ops::sub(end, start);
+      length = Ops::select(Ops::gt(length, sixteen), sixteen, length);
+      V words[3];
+      if constexpr (Widen) {
+        Ops::keep_below(t, length);
+        widened_words(t, words);
+      } else {
+        Ops::words_of(t, words);
+        const V spread = Ops::spread_low_byte(length);
+        for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
+      }
       const std::size_t at = b * static_cast<std::size_t>(N);
       if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
         break;
@@ -595,11 +720,19 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
+  // The two runs in turn, as run_of_sixteens.
   static std::size_t run_of_texts(const char *data, const std::int32_t *offsets,
                                   std::size_t blocks, std::int32_t low, std::int32_t high,
                                   const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
                                   KernelTally &tally) {
-    return run_of_texts_in(data, offsets, blocks, low, high, s, out, reasons, tally);
+    std::size_t b = run_of_texts_in<false>(data, offsets, blocks, low, high, s, out, reasons,
+                                           tally);
+    if (b < blocks) {
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      b += run_of_texts_in<true>(data, offsets + at, blocks - b, low, high, s, out + at,
+                                 reasons != nullptr ? reasons + at : nullptr, tally);
+    }
+    return b;
   }
 
   // Records of Width bytes, or of `width` bytes for Width 0: the common

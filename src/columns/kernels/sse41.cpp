@@ -143,23 +143,58 @@ struct Sse41 {
     words[0] = V{even[0], even[1]};
     words[1] = V{odd[0], odd[1]};
   }
-  // Each lane's 16 bytes as words: a 4 x 4 transpose of texts 0-3 and
-  // one of texts 4-7.
+  // ---- Texts in registers of their own: text k in register k, byte j
+  // its character j.
+  using T = __m128i;
+  static constexpr std::size_t kTextRegisters = 8;
   template <class At>
-  [[gnu::always_inline]] static inline void load_words(At at, V (&words)[3]) {
+  [[gnu::always_inline]] static inline void load_texts(At at, T (&t)[kTextRegisters]) {
+#pragma GCC unroll 8
+    for (int k = 0; k < static_cast<int>(kTextRegisters); ++k)
+      t[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(k)));
+  }
+  // Words 0-2 (characters 0-3, 4-7, 8-11) of every text in lane order: a
+  // 4 x 4 transpose of texts 0-3 and one of texts 4-7.
+  [[gnu::always_inline]] static inline void words_of(const T (&t)[kTextRegisters],
+                                                     V (&words)[3]) {
     __m128i w[2][3];
     for (int h = 0; h < 2; ++h) {
-      const auto text = [&](int k) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at(4 * h + k)));
-      };
-      const __m128i r0 = text(0), r1 = text(1), r2 = text(2), r3 = text(3);
-      const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
-      const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+      const __m128i *r = t + 4 * h;
+      const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
+      const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
       w[h][0] = _mm_unpacklo_epi64(t0, t1);
       w[h][1] = _mm_unpackhi_epi64(t0, t1);
       w[h][2] = _mm_unpacklo_epi64(t2, t3);
     }
     for (int j = 0; j < 3; ++j) words[j] = V{w[0][j], w[1][j]};
+  }
+  // Bytes at or past each text's length set to NUL; length in lane order,
+  // each in [0, 16].
+  [[gnu::always_inline]] static inline void keep_below(T (&t)[kTextRegisters], V length) {
+    const T iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#pragma GCC unroll 8
+    for (int k = 0; k < static_cast<int>(kTextRegisters); ++k) {
+      // The low byte of lane k % 4 (the whole length) in every byte.
+      const __m128i lengths = _mm_shuffle_epi8(k < 4 ? length.lo : length.hi,
+                                               _mm_set1_epi8(static_cast<char>(4 * (k % 4))));
+      t[k] = _mm_and_si128(t[k], _mm_cmpgt_epi8(lengths, iota));
+    }
+  }
+  // The same 16 bytes in every text's register.
+  [[gnu::always_inline]] static inline T text_bytes(const std::uint8_t (&bytes)[16]) {
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(bytes));
+  }
+  [[gnu::always_inline]] static inline T add_text_bytes(T a, T b) { return _mm_add_epi8(a, b); }
+  [[gnu::always_inline]] static inline T sub_text_bytes(T a, T b) { return _mm_sub_epi8(a, b); }
+  [[gnu::always_inline]] static inline T and_text_bytes(T a, T b) { return _mm_and_si128(a, b); }
+  // 0xFF where a byte is below 10 (unsigned), else 0.
+  [[gnu::always_inline]] static inline T below_ten(T a) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(a, _mm_set1_epi8(9)), a);
+  }
+  // Byte j of each text is byte index[j] & 15 of that text, or 0 where
+  // index[j] has its top bit set.
+  [[gnu::always_inline]] static inline T shuffle_texts(T a, T index) {
+    return _mm_shuffle_epi8(a, index);
   }
 };
 

@@ -2,8 +2,9 @@
 // "key=value", blank lines and lines starting with ';'.  Blanks (spaces and
 // tabs) around names and values are trimmed; a line may end in CRLF.  A
 // key before the first section, an empty key, an unclosed section name, a
-// NUL byte or any other line is an error.  Reads the text in place and
-// allocates nothing.
+// NUL byte or any other line is an error.  A UTF-8 byte order mark at the
+// start of the text (as Windows editors save it) is skipped.  Reads the
+// text in place and allocates nothing.
 #include <cstring>
 
 #include "platform/linux/profile_store.h"
@@ -32,7 +33,8 @@ IniStatus parse_ini(const char *text, std::size_t size, IniAssign assign, void *
     error_what = what;
     return IniStatus::kMalformed;
   };
-  for (std::size_t start = 0; start < size;) {
+  const bool marked = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0;
+  for (std::size_t start = marked ? 3 : 0; start < size;) {
     const void *newline = std::memchr(text + start, '\n', size - start);
     const std::size_t end =
         newline != nullptr ? static_cast<std::size_t>(static_cast<const char *>(newline) - text)

@@ -162,11 +162,12 @@ inline constexpr std::size_t strict_date_text_max = 2 + 1 + 2 + 1 + 5;
 // The day number of text of exactly the current form
 // (temprix_tojul_strict): three runs of digits in the settings' order,
 // joined by the separator, nothing before, between or after; std::nullopt
-// for malformed text and for text that names no real date.  As in C, a NUL
-// inside the view ends the text.  Not in the Windows DLL.
+// for malformed text and for text that names no real date.  A view holding
+// a NUL is malformed: what follows the NUL is text after the date, which C
+// would not see.  Not in the Windows DLL.
 [[nodiscard]] inline std::optional<day_t> parse_date_strict(std::string_view text) noexcept {
-  text = text.substr(0, text.find('\0'));
-  if (text.size() > strict_date_text_max) return std::nullopt;  // malformed
+  if (text.size() > strict_date_text_max || text.find('\0') != std::string_view::npos)
+    return std::nullopt;  // malformed
   char buffer[strict_date_text_max + 1];
   for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = text[i];
   buffer[text.size()] = '\0';
@@ -248,8 +249,8 @@ class date_format {
     return n;
   }
   [[nodiscard]] std::optional<day_t> parse_strict(std::string_view text) const noexcept {
-    text = text.substr(0, text.find('\0'));
-    if (text.size() > strict_date_text_max) return std::nullopt;  // malformed
+    if (text.size() > strict_date_text_max || text.find('\0') != std::string_view::npos)
+      return std::nullopt;  // malformed, as parse_date_strict
     char buffer[strict_date_text_max + 1];
     for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = text[i];
     buffer[text.size()] = '\0';

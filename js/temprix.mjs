@@ -9,7 +9,9 @@
 // Text is read as the library reads it: one byte a character, latin-1, so a
 // string whose characters are all U+0000..U+00FF is handed over byte for
 // byte, and a string with any character above U+00FF names no date (day 0,
-// reason "malformed").  An embedded U+0000 ends the text, as a NUL does in C.
+// reason "malformed").  An embedded U+0000 ends the text for the lenient
+// reading, as a NUL does in C; the strict reading takes such a string for
+// malformed, since it has something after the date (as SQL's tojul_strict).
 
 /** The last day number the library names: 31 December 32767. */
 export const LAST_DAY = 11390164;
@@ -284,6 +286,7 @@ class Temprix {
     const f = this.#formatOf(opts);
     if (text === null || text === undefined) return { day: 0, reason: REASONS[1] };
     if (typeof text !== 'string') throw new TypeError('temprix: text must be a string');
+    if (text.includes('\0')) return { day: 0, reason: REASONS[1] };
     const at = this.#reserve(text.length + 8);
     const reasonAt = (at + text.length + 4) & ~3;
     if (!this.#put(text, at)) return { day: 0, reason: REASONS[1] };
@@ -296,8 +299,10 @@ class Temprix {
   // to back, then count + 1 offsets, then `extra` bytes per element for
   // the results.  A text with a character above U+00FF, null or undefined
   // is laid out empty, which every reader takes for no date ("malformed"
-  // in the strict reading).  Returns the addresses.
-  #column(list, extra) {
+  // in the strict reading); so is, for a strict reading (`strict`), a text
+  // holding U+0000, which the C reader would end there.  Returns the
+  // addresses.
+  #column(list, extra, strict) {
     const count = list.length;
     let bytes = 0;
     for (let i = 0; i < count; ++i) {
@@ -325,7 +330,7 @@ class Temprix {
           all |= c;
           heap[end + k] = c;
         }
-        if (all <= 0xff) end += n;
+        if (all <= 0xff && !(strict && text.includes('\0'))) end += n;
       }
       offsets[i + 1] = end - at;
     }
@@ -341,7 +346,7 @@ class Temprix {
   parse(texts, opts) {
     const list = listOf('texts', texts, 'strings');
     const f = this.#formatOf(opts);
-    const col = this.#column(list, 4);
+    const col = this.#column(list, 4, Boolean(opts?.strict));
     if (opts?.strict) this.#c.temprix_tojul_strict_column_with(f, col.data, col.offsets, col.count, col.results);
     else this.#c.temprix_tojul_column_with(f, col.data, col.offsets, col.count, col.results);
     return new Int32Array(this.#c.memory.buffer, col.results, col.count).slice();
@@ -354,7 +359,7 @@ class Temprix {
   parseStrict(texts, opts) {
     const list = listOf('texts', texts, 'strings');
     const f = this.#formatOf(opts);
-    const col = this.#column(list, 5);
+    const col = this.#column(list, 5, true);
     const reasonsAt = col.results + 4 * col.count;
     this.#c.temprix_tojul_strict_column_reason_with(f, col.data, col.offsets, col.count, col.results, reasonsAt);
     const buffer = this.#c.memory.buffer;

@@ -128,12 +128,21 @@ TEST_F(CxxLayer, ParseDateAndMonthEndMatchTheCCalls) {
   }
 }
 
-// Strict reading sees the text up to a NUL inside the view, as C would,
-// and rejects what is longer than any text of the strict form.
-TEST_F(CxxLayer, ParseDateStrictEndsAtANulAndRejectsLongTexts) {
+// Strict reading refuses a view holding a NUL (what follows it is text
+// after the date, which C would not see), and what is longer than any text
+// of the strict form.
+TEST_F(CxxLayer, ParseDateStrictRefusesANulAndLongTexts) {
   using namespace std::string_view_literals;
-  EXPECT_EQ(temprix::parse_date_strict("12/25/93\0garbage that is long"sv),
-            std::optional<temprix::day_t>(150186));
+  const auto dmy = temprix::date_format::from_pattern("dd.MM.yy");
+  ASSERT_TRUE(dmy.has_value());
+  for (const std::string_view text : {"12/25/93\0garbage that is long"sv, "12/25/93\0"sv,
+                                      "12/25/93\0x"sv, "12/25\0/93"sv}) {
+    EXPECT_EQ(temprix::parse_date_strict(text), std::nullopt) << text.size();
+    EXPECT_EQ(temprix::date_format::current().parse_strict(text), std::nullopt) << text.size();
+  }
+  EXPECT_EQ(dmy->parse_strict("25.12.93\0"sv), std::nullopt);
+  EXPECT_EQ(dmy->parse_strict("25.12.93"sv), std::optional<temprix::day_t>(150186));
+  EXPECT_EQ(temprix::parse_date_strict("12/25/93"sv), std::optional<temprix::day_t>(150186));
   EXPECT_EQ(temprix::parse_date_strict("12/31/32767"), std::optional<temprix::day_t>(11390164));
   EXPECT_EQ(temprix::parse_date_strict("12/31/032767"), std::nullopt);
   EXPECT_EQ(temprix_tojul_strict("12/31/032767"), 0);

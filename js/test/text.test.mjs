@@ -14,7 +14,9 @@ test('text is latin-1: a character above U+00FF names no date, U+0000 ends the t
     ['\u200f12/25/93', 0, 'malformed', 'so does a bidi mark'],
     ['12/25/93\u00ff', 150186, 'malformed', 'U+00FF is one byte, read after the third field'],
     ['12\u00b725\u00b793', 150186, 'malformed', 'a latin-1 byte ends a field as any non-digit'],
-    ['12/25/93\u0000xyz', 150186, 'ok', 'U+0000 ends the text as a NUL does'],
+    ['12/25/93\u0000xyz', 150186, 'malformed', 'U+0000 ends the text for the lenient reading; strict, text follows the date'],
+    ['12/25/93\u0000', 150186, 'malformed', 'even a U+0000 alone after the date'],
+    ['12/25\u000093', 0, 'malformed', 'a U+0000 inside the date ends it early'],
     ['', 0, 'malformed', 'the empty text'],
   ];
   for (const [text, lenient, reason, what] of rows) {
@@ -22,6 +24,7 @@ test('text is latin-1: a character above U+00FF names no date, U+0000 ends the t
     assert.equal(t.tojulStrict(text).reason, reason, what);
     assert.deepEqual([...t.parse([text])], [lenient], what);
     assert.deepEqual([...t.parseStrict([text]).reasons], [['ok', 'malformed', 'not-a-date'].indexOf(reason)], what);
+    assert.deepEqual([...t.parse([text], { strict: true })], [t.tojulStrict(text).day], what);
   }
   // A format's separator is ASCII punctuation or a space (temprix_format_init).
   assert.throws(() => t.tojul('25\u00b712\u00b71993', { format: 'dd\u00b7MM\u00b7yyyy' }), RangeError);

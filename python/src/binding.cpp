@@ -107,6 +107,25 @@ TextKind read_text(PyObject *value, const char *&text) {
   return TextKind::wrong_type;
 }
 
+bool holds_nul(PyObject *value) {
+  if (PyUnicode_Check(value))
+    return PyUnicode_KIND(value) == PyUnicode_1BYTE_KIND &&
+           std::memchr(PyUnicode_1BYTE_DATA(value), 0,
+                       static_cast<std::size_t>(PyUnicode_GET_LENGTH(value))) != nullptr;
+  if (PyBytes_Check(value))
+    return std::memchr(PyBytes_AS_STRING(value), 0,
+                       static_cast<std::size_t>(PyBytes_GET_SIZE(value))) != nullptr;
+  return false;
+}
+
+bool text_after_nul(const char *record, std::size_t width) {
+  const void *nul = std::memchr(record, 0, width);
+  if (nul == nullptr) return false;
+  for (const char *p = static_cast<const char *>(nul); p < record + width; ++p)
+    if (*p != 0) return true;
+  return false;
+}
+
 bool text_argument(PyObject *value, const char *function, const char *name, const char *&text,
                    TextKind &kind) {
   kind = read_text(value, text);

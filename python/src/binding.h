@@ -47,6 +47,16 @@ enum class TextKind { text, none, unreadable, wrong_type };
 // legacy str that fails to be made ready gives wrong_type with the error set.
 TextKind read_text(PyObject *value, const char *&text);
 
+// Whether a str (1-byte kind, ready) or bytes holds a NUL before its end:
+// text after the NUL, which C would never see.  The strict reading, which
+// allows nothing after the date, gives 0 for such text.
+bool holds_nul(PyObject *value);
+
+// The same for a fixed-width record of numpy (an 'S' record, or a 'U' one
+// narrowed to bytes): a NUL with any other byte after it.  The NULs that
+// end a record are numpy's padding, not text.
+bool text_after_nul(const char *record, std::size_t width);
+
 // read_text for a scalar argument: None, str or bytes; raises TypeError
 // naming the argument for any other type.  `text` is NULL for None and for
 // unreadable text, which the C functions read as no date.

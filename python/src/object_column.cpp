@@ -167,6 +167,12 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
       kind = kOther;
       ++others;
     }
+    // Text after a NUL follows the date, which the strict reading allows
+    // nothing after (the column reader would stop at the NUL).
+    if (strict && kind == kText && std::memchr(text, 0, length) != nullptr) {
+      kind = kNoDate;
+      length = 0;
+    }
     if (kind == kText && length > ObjectBlock::kBytes) {
       kind = kLong;
       length = 0;

@@ -25,8 +25,8 @@ bool one_day(const char *function, PyObject *const *args, Py_ssize_t nargs, PyOb
          to_int32(slot, function, "day", day);
 }
 
-PyObject *py_tojul_with(const char *function, std::int32_t (*read)(const char *),
-                        PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+PyObject *py_tojul_with(const char *function, bool strict, PyObject *const *args,
+                        Py_ssize_t nargs, PyObject *kwnames) {
   static const char *const names[] = {"text"};
   PyObject *slot = nullptr;
   if (!parse_args(function, names, 1, args, nargs, kwnames, &slot)) return nullptr;
@@ -34,19 +34,18 @@ PyObject *py_tojul_with(const char *function, std::int32_t (*read)(const char *)
   TextKind kind;
   if (!text_argument(slot, function, "text", text, kind)) return nullptr;
   // None and unreadable text are passed as NULL: no date.
-  return PyLong_FromLong(read(text));
+  if (!strict) return PyLong_FromLong(TOJUL(text));
+  if (kind == TextKind::text && holds_nul(slot)) return PyLong_FromLong(0);
+  return PyLong_FromLong(temprix_tojul_strict(text));
 }
 
-std::int32_t tojul_strict(const char *text) { return temprix_tojul_strict(text); }
-std::int32_t tojul_lenient(const char *text) { return TOJUL(text); }
-
 PyObject *py_tojul(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
-  return py_tojul_with("tojul", tojul_lenient, args, nargs, kwnames);
+  return py_tojul_with("tojul", false, args, nargs, kwnames);
 }
 
 PyObject *py_tojul_strict(PyObject *, PyObject *const *args, Py_ssize_t nargs,
                           PyObject *kwnames) {
-  return py_tojul_with("tojul_strict", tojul_strict, args, nargs, kwnames);
+  return py_tojul_with("tojul_strict", true, args, nargs, kwnames);
 }
 
 PyObject *py_todate(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {

@@ -27,6 +27,8 @@ void read_fixed(const temprix_format &f, bool strict, const char *data, std::siz
                 std::size_t count, std::int32_t *out) {
   if (strict) {
     temprix_tojul_strict_fixed_with(&f, data, width, count, out);
+    for (std::size_t i = 0; i < count; ++i)
+      if (out[i] != 0 && text_after_nul(data + i * width, width)) out[i] = 0;
   } else {
     temprix_tojul_fixed_with(&f, data, width, count, out);
   }

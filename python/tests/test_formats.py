@@ -49,13 +49,19 @@ def test_parse_with_a_format_equals_the_scalar_under_the_same_settings(pattern):
             scalar = temprix.tojul_strict if strict else temprix.tojul
             expected = np.array([scalar(t) for t in texts], dtype=np.int32)
             assert (expected != 0).sum() > 500
+            # Each form against the scalar over the texts the form holds: a
+            # 'U' array holds them without their trailing NULs (numpy's
+            # padding), and pandas' categoricals take "x\0z" and "x" for one
+            # category (its hashing ends at the NUL).
+            forms = (texts, np.array(texts), np.array(texts, dtype=object),
+                     pd.Series(texts, dtype="category"))
+            wants = [np.array([scalar(t) for t in list(form)], dtype=np.int32) for form in forms]
             # Other shared settings meanwhile: the call must not read them.
             temprix.set_short_date("dd/MM/yy", "/")
             temprix.set_year_window(1700)
-            for form in (texts, np.array(texts), np.array(texts, dtype=object),
-                         pd.Series(texts, dtype="category")):
+            for form, want in zip(forms, wants):
                 got = np.asarray(temprix.parse(form, pattern, strict=strict, year_window=window))
-                np.testing.assert_array_equal(got, expected, err_msg=f"{pattern} {window} {strict}")
+                np.testing.assert_array_equal(got, want, err_msg=f"{pattern} {window} {strict}")
             # ... nor change them.
             assert temprix.todate(150186) == "25/12/93" and temprix.year_window() == 1700
 

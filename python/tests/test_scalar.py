@@ -35,9 +35,13 @@ def test_text_reading(text, expected):
     assert temprix.tojul(encoded) == expected
 
 
-def test_strict_reading_ends_at_nul_too():
+def test_strict_reading_takes_text_after_a_nul_for_text_after_the_date():
+    # The lenient reading ends at the NUL, as C does; the strict one allows
+    # nothing after the date, and the NUL and what follows are after it.
     assert temprix.tojul_strict("12/25/93") == 150186
-    assert temprix.tojul_strict("12/25/93\x00xyz") == 150186
+    for text in ("12/25/93\x00xyz", "12/25/93\x00", b"12/25/93\x00xyz", "\x0012/25/93"):
+        assert temprix.tojul_strict(text) == 0, text
+        assert temprix.tojul(text) == (0 if text[:1] in ("\x00", b"\x00") else 150186), text
     assert temprix.tojul_strict("12/25/93xyz") == 0
     assert temprix.tojul_strict("12/25/93\u20ac") == 0
 

@@ -70,6 +70,25 @@ def apply(settings):
     temprix.set_base_century(century)
 
 
+@pytest.mark.parametrize("values, strict_days", [
+    (["12/25/93\x00x", "12/25/93\x00", "12/25/93"], [0, 0, 150186]),          # objects: the str whole
+    ([b"12/25/93\x00x", b"12/25/93"], [0, 150186]),
+    (np.array(["12/25/93\x00x", "12/25/93"], dtype="U12"), [0, 150186]),      # records: NULs
+    (np.array([b"12/25/93\x00x", b"12/25/93", b"1/1/93"], dtype="S12"), [0, 150186, 149828]),  # at the end pad
+])
+def test_strict_parse_takes_text_after_a_nul_as_text_after_the_date(values, strict_days):
+    assert temprix.parse(values, strict=True).tolist() == strict_days
+    assert all(d != 0 for d in temprix.parse(values).tolist())                # lenient: ends at the NUL
+
+
+def held_by(values, scalar, expected):
+    """What the scalar function gives for the texts a form holds: a 'U' or
+    'S' array holds them without their trailing NULs (numpy's padding)."""
+    if isinstance(values, np.ndarray) and values.dtype.kind in "US":
+        return np.array([scalar(t) for t in values.tolist()], dtype=np.int32)
+    return expected
+
+
 @pytest.mark.parametrize("settings", SETTINGS)
 @pytest.mark.parametrize("strict", [False, True])
 def test_parse_equals_scalar_for_every_form(settings, strict):
@@ -90,7 +109,7 @@ def test_parse_equals_scalar_for_every_form(settings, strict):
         got = temprix.parse(values, strict=strict)
         got = got.to_numpy() if isinstance(got, pd.Series) else got
         assert got.dtype == np.int32, name
-        np.testing.assert_array_equal(got, expected, err_msg=name)
+        np.testing.assert_array_equal(got, held_by(values, scalar, expected), err_msg=name)
 
     encoded = latin1(TEXTS)
     expected_bytes = np.array([scalar(b) for b in encoded], dtype=np.int32)
@@ -98,7 +117,7 @@ def test_parse_equals_scalar_for_every_form(settings, strict):
                          "bytes Series": pd.Series(encoded)}.items():
         got = temprix.parse(values, strict=strict)
         got = got.to_numpy() if isinstance(got, pd.Series) else got
-        np.testing.assert_array_equal(got, expected_bytes, err_msg=name)
+        np.testing.assert_array_equal(got, held_by(values, scalar, expected_bytes), err_msg=name)
 
 
 def test_array_layouts():

@@ -44,7 +44,8 @@ else
   # Repetitions interleaved at random: this machine's speed moves in spells
   # (the same loop 1.7x slower for seconds at a time), and a floor and its
   # goal row must see the same mix of them for their ratio to mean anything.
-  args=(--benchmark_min_time=0.3 --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+  # Fifteen of them, so that the median falls outside a spell.
+  args=(--benchmark_min_time=0.2 --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
     --benchmark_enable_random_interleaving=true)
   c_passes=7 lines=10000000 values=1000000 big_mb=2000  # and the 2 GB file of the goals
 fi

@@ -143,14 +143,15 @@ temprix::ScannedDate reference_scan(const char *text, char order) {
   return result;
 }
 
+// Each order letter with the field order a format built from it holds.
+constexpr struct {
+  char letter;
+  temprix::FieldOrder order;
+} kOrders[] = {{'M', temprix::FieldOrder::month_day_year},
+               {'d', temprix::FieldOrder::day_month_year},
+               {'y', temprix::FieldOrder::year_month_day}};
+
 bool same_scan(const char *text) {
-  // Each order letter with the field order a format built from it holds.
-  constexpr struct {
-    char letter;
-    temprix::FieldOrder order;
-  } kOrders[] = {{'M', temprix::FieldOrder::month_day_year},
-                 {'d', temprix::FieldOrder::day_month_year},
-                 {'y', temprix::FieldOrder::year_month_day}};
   for (const auto &[letter, order] : kOrders) {
     const temprix::ScannedDate a = temprix::scan_date(text, order);
     const temprix::ScannedDate b = reference_scan(text, letter);
@@ -256,12 +257,6 @@ day_t reference_tojul(const char *text, char letter, int first_year) {
 }
 
 TEST(FastPaths, ReaderEqualsPlainReadingWindowAndRoundTrip) {
-  constexpr struct {
-    char letter;
-    temprix::FieldOrder order;
-  } kOrders[] = {{'M', temprix::FieldOrder::month_day_year},
-                 {'d', temprix::FieldOrder::day_month_year},
-                 {'y', temprix::FieldOrder::year_month_day}};
   const std::int16_t windows[] = {1900, 1500, 9900, 1950, 1583, 9899};
   long checked = 0, accepted = 0, differ = 0;
   std::string first_difference;

@@ -13,49 +13,58 @@ namespace temprix_cli {
 namespace {
 
 struct Avx2 {
+  // A window of 64 bytes at p: its two halves, and their LF and CR bytes.
+  struct Window {
+    __m256i low, high, lf_low, lf_high, cr_low, cr_high;
+  };
+  static Window load(const char *p) noexcept {
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+    const auto *const at = reinterpret_cast<const __m256i *>(p);
+    Window w;
+    w.low = _mm256_loadu_si256(at);
+    w.high = _mm256_loadu_si256(at + 1);
+    w.lf_low = _mm256_cmpeq_epi8(w.low, lf);
+    w.lf_high = _mm256_cmpeq_epi8(w.high, lf);
+    w.cr_low = _mm256_cmpeq_epi8(w.low, cr);
+    w.cr_high = _mm256_cmpeq_epi8(w.high, cr);
+    return w;
+  }
+  static std::uint64_t bits(__m256i low, __m256i high) noexcept {
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+  }
+  // Where the window holds a NUL; then its LFs become NULs too.
+  static std::uint64_t nuls_then_clear_lfs(char *p, const Window &w) noexcept {
+    const std::uint64_t nul =
+        bits(_mm256_cmpeq_epi8(_mm256_min_epu8(w.low, w.high), _mm256_setzero_si256()),
+             _mm256_setzero_si256());
+    auto *const at = reinterpret_cast<__m256i *>(p);
+    _mm256_storeu_si256(at, _mm256_andnot_si256(w.lf_low, w.low));
+    _mm256_storeu_si256(at + 1, _mm256_andnot_si256(w.lf_high, w.high));
+    return nul;
+  }
+
   // The two halves are both read before either is written; p[64] is read
   // and never written.
   static WindowBits mark(char *p) noexcept {
-    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-    auto *const at = reinterpret_cast<__m256i *>(p);
-    const __m256i low = _mm256_loadu_si256(at), high = _mm256_loadu_si256(at + 1);
-    const __m256i lf_low = _mm256_cmpeq_epi8(low, lf), lf_high = _mm256_cmpeq_epi8(high, lf);
-    const auto bits = [](__m256i m) {
-      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))};
-    };
+    const Window window = load(p);
     WindowBits w;
-    w.lf = bits(lf_low) | bits(lf_high) << 32;
-    const std::uint64_t crs = bits(_mm256_cmpeq_epi8(low, cr)) | bits(_mm256_cmpeq_epi8(high, cr)) << 32;
-    w.nul = bits(_mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256()));
-    _mm256_storeu_si256(at, _mm256_andnot_si256(lf_low, low));
-    _mm256_storeu_si256(at + 1, _mm256_andnot_si256(lf_high, high));
-    w.cr_before_lf = clear_crs_before_lfs(p, w.lf, crs);
+    w.lf = bits(window.lf_low, window.lf_high);
+    w.nul = nuls_then_clear_lfs(p, window);
+    w.cr_before_lf = clear_crs_before_lfs(p, w.lf, bits(window.cr_low, window.cr_high));
     return w;
   }
 
   static std::uint64_t lfs(const char *p) noexcept {
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const auto *const at = reinterpret_cast<const __m256i *>(p);
-    return std::uint64_t{static_cast<std::uint32_t>(
-               _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf)))} |
-           std::uint64_t{static_cast<std::uint32_t>(
-               _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)))}
-               << 32;
+    const Window w = load(p);
+    return bits(w.lf_low, w.lf_high);
   }
 
   static bool run_window(char *p, std::uint64_t expected, std::uint64_t &nul) noexcept {
-    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-    auto *const at = reinterpret_cast<__m256i *>(p);
-    const __m256i low = _mm256_loadu_si256(at), high = _mm256_loadu_si256(at + 1);
-    const __m256i lf_low = _mm256_cmpeq_epi8(low, lf), lf_high = _mm256_cmpeq_epi8(high, lf);
-    const auto bits = [](__m256i m) {
-      return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))};
-    };
-    const __m256i crs = _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(high, cr));
-    if ((bits(lf_low) | bits(lf_high) << 32) != expected || !_mm256_testz_si256(crs, crs)) return false;
-    nul |= bits(_mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256()));
-    _mm256_storeu_si256(at, _mm256_andnot_si256(lf_low, low));
-    _mm256_storeu_si256(at + 1, _mm256_andnot_si256(lf_high, high));
+    const Window w = load(p);
+    const __m256i crs = _mm256_or_si256(w.cr_low, w.cr_high);
+    if (bits(w.lf_low, w.lf_high) != expected || !_mm256_testz_si256(crs, crs)) return false;
+    nul |= nuls_then_clear_lfs(p, w);
     return true;
   }
 

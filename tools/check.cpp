@@ -309,9 +309,9 @@ class Parser {
     }
     // A UTF-8 byte order mark at the start of an input (as editors on
     // Windows save a text file) is no part of its first line, as --csv
-    // takes it.  Only the input's first block can start there: a ranged
-    // block at the file's first byte, or the first block read from a pipe.
-    if (b.first_of_input && (b.range == 0 || b.offset == b.input_start) && b.size >= 3 &&
+    // takes it.  Only the input's first block starts there (a file's first
+    // range, or the first block read from a pipe).
+    if (b.first_of_input && b.size >= 3 &&
         std::memcmp(b.data.get() + b.begin, "\xEF\xBB\xBF", 3) == 0) {
       b.begin += 3;
       b.size -= 3;

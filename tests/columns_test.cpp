@@ -580,9 +580,42 @@ TEST_F(Columns, EveryShortTextOfDigitsAndSeparators) {
     apply(f.settings);
     for (int first_year : {1900, 1950}) {
       ASSERT_EQ(temprix_set_year_window(static_cast<std::int16_t>(first_year)), 0);
-      for (std::size_t width : {std::size_t{7}, std::size_t{11}, std::size_t{16}})
+      for (std::size_t width : {std::size_t{7}, std::size_t{8}, std::size_t{11}, std::size_t{16}})
         expect_all_levels_match(texts, width,
                                 describe(f.settings) + ", window " + std::to_string(first_year));
+      if (sampled()) break;
+    }
+    temprix_set_year_window(1900);
+  }
+}
+
+// Every text of exactly 8 bytes over '1', '2', the separator and the NUL:
+// 8-byte records and columns of 8-byte texts back to back are read 8 bytes
+// a lane and their fields widened by shifts chosen from the digits seen,
+// so here every combination of digit, separator and NUL at each of the 8
+// places, the bytes after a NUL included (a record's text ends at its
+// first NUL; the bytes after it are never part of it).
+TEST_F(Columns, EveryEightByteTextOfDigitsSeparatorsAndNuls) {
+  const SweepFormat formats[] = {
+      {{"M/d/yy", "/"}, nullptr, false},
+      {{"d/M/yyyy", "/"}, nullptr, false},
+      {{"yy/MM/dd", "/"}, nullptr, true},
+  };
+  const char alphabet[] = {'1', '2', '/', '\0'};
+  std::vector<std::string> texts;
+  for (std::uint32_t n = 0; n < (1u << 16); ++n) {
+    std::string t(8, ' ');
+    for (int j = 0; j < 8; ++j) t[static_cast<std::size_t>(j)] = alphabet[(n >> (2 * j)) & 3u];
+    texts.push_back(t);
+  }
+  ASSERT_EQ(texts.size(), 65536u);
+  ASSERT_EQ(texts.back(), std::string(8, '\0'));
+  for (const SweepFormat &f : formats) {
+    apply(f.settings);
+    for (int first_year : {1900, 1950}) {
+      ASSERT_EQ(temprix_set_year_window(static_cast<std::int16_t>(first_year)), 0);
+      expect_all_levels_match(texts, 8,
+                              describe(f.settings) + ", window " + std::to_string(first_year));
       if (sampled()) break;
     }
     temprix_set_year_window(1900);

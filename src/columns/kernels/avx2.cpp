@@ -26,6 +26,10 @@ struct Avx2 {
   [[gnu::always_inline]] static inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
   [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm256_sub_epi32(a, b); }
   [[gnu::always_inline]] static inline V band(V a, V b) { return _mm256_and_si256(a, b); }
+  [[gnu::always_inline]] static inline V bor(V a, V b) { return _mm256_or_si256(a, b); }
+  // Each lane shifted by its own count in [0, 32] (32 gives 0).
+  [[gnu::always_inline]] static inline V shr_var(V a, V n) { return _mm256_srlv_epi32(a, n); }
+  [[gnu::always_inline]] static inline V shl_var(V a, V n) { return _mm256_sllv_epi32(a, n); }
   template <int K>
   [[gnu::always_inline]] static inline V shr(V a) {
     return _mm256_srli_epi32(a, K);

@@ -34,6 +34,10 @@ struct Avx512 {
   [[gnu::always_inline]] static inline V add(V a, V b) { return _mm512_add_epi32(a, b); }
   [[gnu::always_inline]] static inline V sub(V a, V b) { return _mm512_sub_epi32(a, b); }
   [[gnu::always_inline]] static inline V band(V a, V b) { return _mm512_and_si512(a, b); }
+  [[gnu::always_inline]] static inline V bor(V a, V b) { return _mm512_or_si512(a, b); }
+  // Each lane shifted by its own count in [0, 32] (32 gives 0).
+  [[gnu::always_inline]] static inline V shr_var(V a, V n) { return _mm512_srlv_epi32(a, n); }
+  [[gnu::always_inline]] static inline V shl_var(V a, V n) { return _mm512_sllv_epi32(a, n); }
   template <int K>
   [[gnu::always_inline]] static inline V shr(V a) {
     return _mm512_srli_epi32(a, K);

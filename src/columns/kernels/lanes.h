@@ -31,8 +31,10 @@
 // them into three vectors of 32-bit words (characters 0-3, 4-7 and 8-11
 // of each lane), which the shape tests read a word at a time: gathers
 // measured two to three times slower here, and per-lane selects of each
-// character (any_field_widths, still used for 8-byte records) take more
-// instructions.  Characters 0 to 10 are all the shapes look at: the
+// character take more instructions.  Texts of at most 8 bytes (8-byte
+// records, and columns of 8-byte texts back to back) are loaded 8 bytes a
+// lane straight into words, and widened there by variable shifts
+// (widened_eights).  Characters 0 to 10 are all the shapes look at: the
 // last is the character after a four-digit year at offset 6.
 //
 // After the readers, loops for the compiler's vectoriser: TODATE's common
@@ -53,7 +55,9 @@ namespace temprix::columns::lanes {
 
 // The operations type provides, for N = kLanes lanes of 32 bits:
 //   V, M          a vector and a lane mask
-//   set1 zero add sub band shr<k> shl<k> mul_small
+//   set1 zero add sub band bor shr<k> shl<k> mul_small
+//   shr_var shl_var (each lane by its own count, a multiple of 8 in
+//   [0, 32]; 32 gives 0)
 //   eq gt lt_ten  (signed compares; lt_ten is unsigned x < 10)
 //   mand mor mnot select bits
 //   lookup(index in [0, 15], table of 16 bytes)
@@ -80,25 +84,6 @@ struct Lanes {
   static constexpr unsigned kAllLanes = (1u << N) - 1u;  // N <= 16
   alignas(64) static constexpr std::int32_t kLaneIndex[16] = {0, 1, 2,  3,  4,  5,  6,  7,
                                                               8, 9, 10, 11, 12, 13, 14, 15};
-
-  // Character j (a compile-time constant) of each lane.
-  template <int J>
-  [[gnu::always_inline]] static inline V character(const V (&words)[3]) {
-    return Ops::band(Ops::template shr<8 * (J % 4)>(words[J / 4]), Ops::set1(0xFF));
-  }
-
-  [[gnu::always_inline]] static inline M is_digit(V c) {
-    return Ops::lt_ten(Ops::sub(c, Ops::set1('0')));
-  }
-  // A field's end: any character but a digit and the NUL.
-  [[gnu::always_inline]] static inline M is_separator(V c) {
-    return Ops::mand(Ops::mnot(is_digit(c)), Ops::mnot(Ops::eq(c, Ops::zero())));
-  }
-  [[gnu::always_inline]] static inline V digit(V c) { return Ops::sub(c, Ops::set1('0')); }
-  // 10 a + b for digit values a and b: [0, 99].
-  [[gnu::always_inline]] static inline V pair(V a, V b) {
-    return Ops::add(Ops::mul_small(digit(a), 10), digit(b));
-  }
 
   // Reads the N texts at base + start(k) (the lanes in safe; the others
   // read zeros) and writes N results to out (and reasons, for the strict
@@ -132,14 +117,14 @@ struct Lanes {
   // Narrow fields widened: each text with its first two fields moved to
   // two digits each by a byte shuffle in its own lane, a missing tens
   // digit read as '0' ("1/5/93" becomes "01/05/93", "12/5/1993x"
-  // "12/05/1993x"), so that two_digit_fields takes every text of the
+  // "12/05/1993x"), so that two_digit_shape takes every text of the
   // shape scan_narrow_shape reads, with its fields.  With wide0 = whether
   // character 1 is a digit and wide1 = whether character 3 + wide0 is,
   // character j of the result is character j - 1 + wide0 for j < 3 (none,
   // a '0', for j = 0 without wide0), character j - 2 + wide0 + wide1 for j
   // >= 3 (none for j = 3 without wide1): in [0, 13] for the characters 0
   // to 10 that the shapes look at, so inside the 16 loaded.  A text of
-  // any other shape becomes one that two_digit_fields turns down: its
+  // any other shape becomes one that two_digit_shape turns down: its
   // fields' characters are tested where they now lie.  No branch.
   alignas(16) static constexpr std::uint8_t kZeroChars[16] = {
       '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
@@ -177,13 +162,64 @@ struct Lanes {
     Ops::words_of(wide, words);
   }
 
-  // decide for texts as loaded: the shapes two_digit_fields takes once
-  // the fields are widened, which are the shapes of two_digit_fields and
-  // any_field_widths with the same fields, lane by lane; or, when some
-  // lane that may load has none of them, the ISO shape in every such lane
-  // (four_digit_first).  The same order of shapes as decide, which gives
-  // the same results: a text of the narrow shape is never of the ISO one,
-  // and with no lane that may load two_digit_fields takes the block.
+  // widened for texts of at most 8 bytes in 32-bit lanes: raw[0] and
+  // raw[1] hold characters 0-3 and 4-7 of each text, the characters from
+  // 8 on are NULs; words gets characters 0-3, 4-7 and 8-11 of the text as
+  // widened widens it.  With s = wide0 + wide1 in [0, 2], characters 0-2
+  // are "0ab" or "abc" (wide0), character 3 is '0' or character 2 +
+  // wide0 (wide1), and character j >= 4 is character j - 2 + s: a shift of
+  // the 64 bits of raw right by 16 + 8 s, the NULs after them shifted in.
+  // The same characters as widened gives a 16-byte lane with bytes 8-15
+  // NUL, with a dozen operations for N texts and no byte shuffle.
+  [[gnu::always_inline]] static inline void widened_eights(const V (&raw)[3], V (&words)[3]) {
+    const V d0 = Ops::digit_bytes(raw[0]), d1 = Ops::digit_bytes(raw[1]);
+    const M wide0 = is(d0, 0x0000FF00u, 0x0000FF00u);  // character 1 a digit
+    // Character 3 + wide0 a digit: 3 or 4.
+    const M wide1 = Ops::mor(Ops::mand(wide0, is(d1, 0xFFu, 0xFFu)),
+                             Ops::mand(Ops::mnot(wide0), is(d0, 0xFF000000u, 0xFF000000u)));
+    const V head = Ops::select(wide0, raw[0], Ops::add(Ops::template shl<8>(raw[0]),
+                                                       Ops::set1('0')));
+    words[0] = Ops::select(wide1, head,
+                           Ops::add(Ops::band(head, Ops::set1(0x00FFFFFF)), Ops::set1(0x30000000)));
+    // 16 + 8 s: 16, 24 or 32.
+    const V eight = Ops::set1(8);
+    const V shift = Ops::add(Ops::set1(16), Ops::add(Ops::select(wide0, eight, Ops::zero()),
+                                                    Ops::select(wide1, eight, Ops::zero())));
+    words[1] = Ops::bor(Ops::shr_var(raw[0], shift),
+                        Ops::shl_var(raw[1], Ops::sub(Ops::set1(32), shift)));
+    words[2] = Ops::shr_var(raw[1], shift);
+  }
+
+  // decide_texts for texts of at most 8 bytes in 32-bit lanes (raw[2]
+  // zero), by widened_eights: the same shapes in the same order.
+  [[gnu::always_inline]] static inline void decide_eights(const V (&raw)[3], M safe,
+                                                          const LaneSettings &s,
+                                                          std::int32_t *out,
+                                                          std::uint8_t *reasons,
+                                                          KernelTally &tally) {
+    V words[3];
+    widened_eights(raw, words);
+    M four;
+    const M ok = two_digit_shape(words, four);
+    V f0, f1, f2;
+    M shape;
+    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0 &&
+        four_digit_first(raw, safe, s, f0, f1, f2, shape)) {
+      finish(f0, f1, f2, shape, s, out, reasons, tally);
+      return;
+    }
+    two_digit_values(words, four, Ops::mand(safe, ok), s, f0, f1, f2, shape);
+    finish(f0, f1, f2, shape, s, out, reasons, tally);
+  }
+
+  // The general block, for texts as loaded: the shapes two_digit_shape
+  // takes once the fields are widened, which are the shapes
+  // scan_common_shape and scan_narrow_shape read, with the same fields,
+  // lane by lane; or, when some lane that may load has none of them, the
+  // ISO shape in every such lane (four_digit_first).  A text of the narrow
+  // shape is never of the ISO one, so the order of the two tests changes
+  // no result, and with no lane that may load two_digit_shape takes the
+  // block.
   [[gnu::always_inline]] static inline void decide_texts(const T (&t)[R], M safe,
                                                          const LaneSettings &s, std::int32_t *out,
                                                          std::uint8_t *reasons,
@@ -245,24 +281,55 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
+  // Blocks of 8-byte records as run_of_eights_in, while every lane of a
+  // block has two_digit_shape's shape once widened_eights has widened its
+  // fields, and a year field below 100 ("1/5/93", "12/5/93", "4/31/07"
+  // and printed dates alike); those lanes get what decide_eights gives
+  // them, finish_short in place of finish for such years.  noinline and
+  // flatten as run_of_sixteens_in, for the same reason.
+  [[gnu::flatten, gnu::noinline]] static std::size_t run_of_widened_eights(
+      const char *p, std::size_t blocks, const LaneSettings s, std::int32_t *out,
+      std::uint8_t *reasons, KernelTally &tally) {
+    KernelTally run{0, 0};
+    std::size_t b = 0;
+    for (; b < blocks; ++b) {
+      V raw[3];
+      Ops::load_eights(p + b * 8 * N, raw);
+      raw[2] = Ops::zero();
+      V words[3];
+      widened_eights(raw, words);
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+        break;
+    }
+    tally.zeros += run.zeros;
+    return b;
+  }
+  // The two runs in turn: printed dates, then any whose fields widen.
   static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
                                    std::int32_t *out, std::uint8_t *reasons, KernelTally &tally) {
-    return run_of_eights_in(p, blocks, s, out, reasons, tally);
+    std::size_t b = run_of_eights_in(p, blocks, s, out, reasons, tally);
+    if (b < blocks) {
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      b += run_of_widened_eights(p + 8 * at, blocks - b, s, out + at,
+                                 reasons != nullptr ? reasons + at : nullptr, tally);
+    }
+    return b;
   }
 
-  // decide, kept out of the loops that call it for blocks a fast path
+  // decide_eights, kept out of the loops that call it for blocks a fast path
   // turned down, so that those loops keep their constants in registers.
   [[gnu::noinline]] static void decide_elsewhere(const V (&words)[3], M safe,
                                                  const LaneSettings &s, std::int32_t *out,
                                                  std::uint8_t *reasons, KernelTally &tally) {
-    decide(words, safe, s, out, reasons, tally);
+    decide_eights(words, safe, s, out, reasons, tally);
   }
 
   // The fast path of blocks of 8-byte texts: "12/25/93" in every lane
   // (every lane may load: the block is whole records).  Characters 0-3
   // "dd?d" and 4-7 "d?dd", a separator (neither digit nor NUL) at 2 and 5,
   // the NUL after them; for the strict reading both separators the
-  // settings'.  These are the lanes two_digit_fields takes with a
+  // settings'.  These are the lanes two_digit_shape takes with a
   // two-digit last field, so the fields are its fields and finish_short
   // gives finish's results.  Returns false, with nothing written, when
   // some lane has another shape.
@@ -289,7 +356,7 @@ struct Lanes {
       ok = Ops::mand(ok, Ops::mand(sep0, sep1));
     }
     if (Ops::bits(ok) != kAllLanes) return false;
-    // The digit pairs as in two_digit_fields: [0, 99] each.
+    // The digit pairs as in two_digit_values: [0, 99] each.
     const V m0 = Ops::maddubs(Ops::sub_bytes(words[0], '0'), 0x0A00010A);
     const V m1 = Ops::maddubs(Ops::sub_bytes(words[1], '0'), 0x010A0001);
     const V low = Ops::set1(0xFFFF);
@@ -306,34 +373,7 @@ struct Lanes {
     return true;
   }
 
-  [[gnu::always_inline]] static inline void decide(const V (&words)[3], M safe,
-                                                   const LaneSettings &s, std::int32_t *out,
-                                                   std::uint8_t *reasons, KernelTally &tally) {
-    V f0, f1, f2;
-    M shape;
-    if (!two_digit_fields(words, safe, s, f0, f1, f2, shape) &&
-        !four_digit_first(words, safe, s, f0, f1, f2, shape))
-      any_field_widths(words, safe, s, f0, f1, f2, shape);
-    finish(f0, f1, f2, shape, s, out, reasons, tally);
-  }
-
-  // The shape of printed dates, "12/25/93" and "12/25/1993", in every lane
-  // of the block: the characters' classes are tested a whole word (four
-  // characters) at a time against the shape's, and the digit pairs come
-  // from one multiply-add of bytes a word.  Returns false, with nothing
-  // written, when a lane that may load has another shape; the block then
-  // goes to any_field_widths, which gives the same result for these lanes.
-  [[gnu::always_inline]] static inline bool two_digit_fields(const V (&words)[3], M safe,
-                                                             const LaneSettings &s, V &f0, V &f1,
-                                                             V &f2, M &shape) {
-    M four;
-    const M ok = two_digit_shape(words, four);
-    if (Ops::bits(Ops::mand(safe, Ops::mnot(ok))) != 0) return false;
-    two_digit_values(words, four, Ops::mand(safe, ok), s, f0, f1, f2, shape);
-    return true;
-  }
-
-  // two_digit_fields' shape test, lane by lane: characters 0-3 "dd?d",
+  // The two-digit shape test, lane by lane: characters 0-3 "dd?d",
   // 4-7 "d?dd", a separator (neither digit nor NUL) at 2 and 5; then at 8
   // a non-digit, or "dd" and a non-digit at 10 (four: a four-digit last
   // field).
@@ -351,7 +391,7 @@ struct Lanes {
     return Ops::eq(Ops::band(x, Ops::set1(static_cast<std::int32_t>(care))),
                    Ops::set1(static_cast<std::int32_t>(want)));
   }
-  // two_digit_fields' fields for the lanes in taken (of its shape), and
+  // The two-digit shape's fields for the lanes in taken (of its shape), and
   // the lanes of the strict form among them.
   [[gnu::always_inline]] static inline void two_digit_values(const V (&words)[3], M four, M taken,
                                                              const LaneSettings &s, V &f0, V &f1,
@@ -386,7 +426,7 @@ struct Lanes {
   // The shape of ISO dates, "1993-12-25": a four-digit field, a
   // separator, two digits, a separator, two digits, then a non-digit, in
   // every lane of the block, tested a word at a time as in
-  // two_digit_fields.  The scalar scanner reads such text field by field
+  // two_digit_shape.  The scalar scanner reads such text field by field
   // (scan_fields), with the same three values.  Returns false, with
   // nothing written, when a lane that may load has another shape.
   static bool four_digit_first(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
@@ -425,54 +465,6 @@ struct Lanes {
     return true;
   }
 
-  // Fields of one or two digits, as scan_narrow_shape reads them.
-  static void any_field_widths(const V (&words)[3], M safe, const LaneSettings &s, V &f0, V &f1,
-                               V &f2, M &shape_out) {
-    const V c0 = character<0>(words), c1 = character<1>(words), c2 = character<2>(words),
-            c3 = character<3>(words), c4 = character<4>(words), c5 = character<5>(words),
-            c6 = character<6>(words), c7 = character<7>(words), c8 = character<8>(words),
-            c9 = character<9>(words), c10 = character<10>(words);
-    // Where the fields lie: the first has two digits where c1 is one, the
-    // second where the character after its first digit is one; the last
-    // field starts 4 + wide0 + wide1 in.  The selects pick, per lane, the
-    // characters at those places, as scan_narrow_shape indexes them.
-    const M wide0 = is_digit(c1);
-    const V sep0 = Ops::select(wide0, c2, c1);
-    const V b0 = Ops::select(wide0, c3, c2);
-    const V b1 = Ops::select(wide0, c4, c3);
-    const M wide1 = is_digit(b1);
-    const M shift1 = Ops::mor(wide0, wide1), shift2 = Ops::mand(wide0, wide1);
-    const auto at = [&](V x0, V x1, V x2) {
-      return Ops::select(shift2, x2, Ops::select(shift1, x1, x0));
-    };
-    const V sep1 = at(c3, c4, c5);
-    const V y0 = at(c4, c5, c6), y1 = at(c5, c6, c7), y2 = at(c6, c7, c8), y3 = at(c7, c8, c9),
-            y4 = at(c8, c9, c10);
-    const M four = is_digit(y2);  // the last field has four digits (or 3, or 5+: refused)
-
-    M shape = Ops::mand(Ops::mand(safe, is_digit(c0)), is_separator(sep0));
-    shape = Ops::mand(shape, Ops::mand(is_digit(b0), is_separator(sep1)));
-    shape = Ops::mand(shape, Ops::mand(is_digit(y0), is_digit(y1)));
-    shape = Ops::mand(shape,
-                      Ops::mor(Ops::mnot(four), Ops::mand(is_digit(y3), Ops::mnot(is_digit(y4)))));
-    if (s.strict != 0) {
-      const V separator = Ops::set1(s.separator);
-      const M ends = Ops::mor(Ops::mand(four, Ops::eq(y4, Ops::zero())),
-                              Ops::mand(Ops::mnot(four), Ops::eq(y2, Ops::zero())));
-      shape = Ops::mand(shape, Ops::mand(Ops::eq(sep0, separator), Ops::eq(sep1, separator)));
-      shape = Ops::mand(shape, ends);
-      if (s.order == FieldOrder::year_month_day) shape = Ops::mand(shape, Ops::mnot(four));
-    }
-
-    // The fields' values: [0, 99], [0, 99] and [0, 9999].
-    f0 = Ops::select(wide0, pair(c0, c1), digit(c0));
-    f1 = Ops::select(wide1, pair(b0, b1), digit(b0));
-    const V last2 = pair(y0, y1);
-    f2 = Ops::select(four, Ops::add(Ops::mul_small(last2, 100), pair(y2, y3)), last2);
-
-    shape_out = shape;
-  }
-
   // The three fields as month, day and year, in the settings' order.
   [[gnu::always_inline]] static inline void by_order(V f0, V f1, V f2, const LaneSettings &s,
                                                      V &month, V &day, V &year) {
@@ -486,7 +478,7 @@ struct Lanes {
   }
 
   // One block of the run loops below, its words loaded (widened or not):
-  // when every lane has two_digit_fields' shape and a year field below
+  // when every lane has two_digit_shape's shape and a year field below
   // 100, writes the block's N results as finish_short gives them and
   // returns true; otherwise returns false with nothing written.
   [[gnu::always_inline]] static inline bool short_year_block(const V (&words)[3],
@@ -627,7 +619,7 @@ struct Lanes {
   }
 
   // Blocks of 16-byte records from p on, `blocks` of them, while every
-  // lane of a block has two_digit_fields' shape, its fields widened first
+  // lane of a block has two_digit_shape's shape, its fields widened first
   // when Widen (the shape scan_narrow_shape reads), and a year field below
   // 100 (printed and typed dates with two-digit years, real or not);
   // returns how many blocks it took.  A loop that calls nothing (flatten),
@@ -674,7 +666,7 @@ struct Lanes {
 
   // The texts of a column from offsets on, `blocks` blocks of them, while
   // every lane of a block may load (as in column: low <= start <= end <=
-  // high, start <= high - 16) and has two_digit_fields' shape (its fields
+  // high, start <= high - 16) and has two_digit_shape's shape (its fields
   // widened first when Widen) with a year field below 100; returns how
   // many blocks it took.  A loop that calls nothing, as run_of_sixteens_in.
   template <bool Widen>
@@ -774,8 +766,8 @@ struct Lanes {
         V words[3];
         Ops::load_eights(data + i * width, words);
         words[2] = Ops::zero();
-        decide(words, Ops::eq(Ops::zero(), Ops::zero()), s, out + i,
-               reasons != nullptr ? reasons + i : nullptr, tally);
+        decide_eights(words, Ops::eq(Ops::zero(), Ops::zero()), s, out + i,
+                      reasons != nullptr ? reasons + i : nullptr, tally);
       } else {
         if constexpr (Width == 16) {
           // Every lane's 16 bytes are its own record.  Runs of blocks that

@@ -40,6 +40,9 @@ struct Sse41 {
   [[gnu::always_inline]] static inline V band(V a, V b) {
     return TEMPRIX_BOTH(_mm_and_si128(a.lo, b.lo), _mm_and_si128(a.hi, b.hi));
   }
+  [[gnu::always_inline]] static inline V bor(V a, V b) {
+    return TEMPRIX_BOTH(_mm_or_si128(a.lo, b.lo), _mm_or_si128(a.hi, b.hi));
+  }
   template <int K>
   [[gnu::always_inline]] static inline V shr(V a) {
     return TEMPRIX_BOTH(_mm_srli_epi32(a.lo, K), _mm_srli_epi32(a.hi, K));
@@ -47,6 +50,32 @@ struct Sse41 {
   template <int K>
   [[gnu::always_inline]] static inline V shl(V a) {
     return TEMPRIX_BOTH(_mm_slli_epi32(a.lo, K), _mm_slli_epi32(a.hi, K));
+  }
+  // Each lane shifted by its own count in [0, 32] (32 gives 0), a whole
+  // number of bytes: SSE4.1 has no variable shift, so a byte shuffle
+  // whose index for byte b is b + n / 8 (right) or b - n / 8 (left), the
+  // indexes that leave the lane's four bytes made 0x80 (a NUL).
+  [[gnu::always_inline]] static inline __m128i shift_bytes(__m128i a, __m128i index) {
+    const __m128i outside = _mm_cmpgt_epi8(_mm_set1_epi8(0), index);  // before byte 0
+    const __m128i past = _mm_cmpgt_epi8(index, _mm_set1_epi8(3));      // after byte 3
+    const __m128i lane = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    return _mm_shuffle_epi8(
+        a, _mm_or_si128(_mm_add_epi8(index, lane), _mm_or_si128(outside, past)));
+  }
+  [[gnu::always_inline]] static inline __m128i byte_counts(__m128i n) {
+    // n / 8 in each byte of its lane: [0, 4].
+    return _mm_shuffle_epi8(_mm_srli_epi32(n, 3),
+                            _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12));
+  }
+  [[gnu::always_inline]] static inline V shr_var(V a, V n) {
+    const __m128i iota = _mm_set1_epi32(0x03020100);
+    return TEMPRIX_BOTH(shift_bytes(a.lo, _mm_add_epi8(iota, byte_counts(n.lo))),
+                        shift_bytes(a.hi, _mm_add_epi8(iota, byte_counts(n.hi))));
+  }
+  [[gnu::always_inline]] static inline V shl_var(V a, V n) {
+    const __m128i iota = _mm_set1_epi32(0x03020100);
+    return TEMPRIX_BOTH(shift_bytes(a.lo, _mm_sub_epi8(iota, byte_counts(n.lo))),
+                        shift_bytes(a.hi, _mm_sub_epi8(iota, byte_counts(n.hi))));
   }
   // The low 16 bits of each lane times k, as one multiply-add of 16-bit
   // pairs (the high halves meet k's high half, 0).

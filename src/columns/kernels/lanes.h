@@ -282,10 +282,11 @@ struct Lanes {
     return b;
   }
   // Blocks of 8-byte records as run_of_eights_in, while every lane of a
-  // block has two_digit_shape's shape once widened_eights has widened its
-  // fields, and a year field below 100 ("1/5/93", "12/5/93", "4/31/07"
-  // and printed dates alike); those lanes get what decide_eights gives
-  // them, finish_short in place of finish for such years.  noinline and
+  // block, once widened_eights has widened its fields, is one that
+  // printed_eights<true> takes: two_digit_shape's shape with a two-digit
+  // year ("1/5/93", "12/5/93", "4/31/07" and printed dates alike); those
+  // lanes get what decide_eights gives them, finish_short in place of
+  // finish for such years.  noinline and
   // flatten as run_of_sixteens_in, for the same reason.
   [[gnu::flatten, gnu::noinline]] static std::size_t run_of_widened_eights(
       const char *p, std::size_t blocks, const LaneSettings s, std::int32_t *out,
@@ -299,7 +300,8 @@ struct Lanes {
       V words[3];
       widened_eights(raw, words);
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+      if (!printed_eights<true>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+                                run))
         break;
     }
     tally.zeros += run.zeros;
@@ -333,6 +335,14 @@ struct Lanes {
   // two-digit last field, so the fields are its fields and finish_short
   // gives finish's results.  Returns false, with nothing written, when
   // some lane has another shape.
+  // Widened: the words are widened_eights' (any text of at most 8 bytes),
+  // whose character 8 is not always the NUL; the lanes then must also have
+  // a non-digit there (the NUL, for the strict reading, which wants the
+  // text to end after the last field), which makes them exactly the lanes
+  // two_digit_shape takes with a two-digit last field (and, strict,
+  // two_digit_values' ends).  A four-digit last field ("1/5/1993") turns
+  // the block down: the general lanes read it.
+  template <bool Widened = false>
   [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
                                                            const LaneSettings &s,
                                                            std::int32_t *out,
@@ -354,6 +364,11 @@ struct Lanes {
       const M sep1 = Ops::eq(Ops::band(words[1], Ops::set1(0x0000FF00)),
                              Ops::set1(s.separator << 8));
       ok = Ops::mand(ok, Ops::mand(sep0, sep1));
+    }
+    if constexpr (Widened) {
+      const V c8 = Ops::band(words[2], Ops::set1(0xFF));
+      ok = Ops::mand(ok, s.strict != 0 ? Ops::eq(c8, Ops::zero())
+                                       : Ops::mnot(Ops::lt_ten(Ops::sub(c8, Ops::set1('0')))));
     }
     if (Ops::bits(ok) != kAllLanes) return false;
     // The digit pairs as in two_digit_values: [0, 99] each.

@@ -109,6 +109,22 @@ struct Avx2 {
     words[0] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
     words[1] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
   }
+  // Eight texts of 8 bytes at the pointers at(k), as load_eights: two
+  // 8-byte loads a 128-bit lane.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_eights_at(At at, V (&words)[3]) {
+    const auto pair = [&](int k) {
+      const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at(k)));
+      return _mm_castpd_si128(
+          _mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double *>(at(k + 1))));
+    };
+    const __m256 a = _mm256_castsi256_ps(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(pair(0)), pair(2), 1));
+    const __m256 b = _mm256_castsi256_ps(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(pair(4)), pair(6), 1));
+    words[0] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+    words[1] = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD)), 0xD8);
+  }
   // ---- Texts in 128-bit lanes of their own: text a + 4 m in lane m of
   // register a, byte j of the lane its character j.
   using T = __m256i;

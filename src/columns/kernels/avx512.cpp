@@ -111,6 +111,29 @@ struct Avx512 {
     words[0] = _mm512_permutex2var_epi32(a, even, b);
     words[1] = _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b);
   }
+  // Sixteen texts of 8 bytes at the pointers at(k), as load_eights: two
+  // 8-byte loads a 128-bit lane, records 0-7 in one register and 8-15 in
+  // the other.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_eights_at(At at, V (&words)[3]) {
+    V halves[2];
+#pragma GCC unroll 8
+    for (int h = 0; h < 2; ++h) {
+      const auto pair = [&](int k) {
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at(8 * h + k)));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo),
+                                             reinterpret_cast<const double *>(at(8 * h + k + 1))));
+      };
+      V r = _mm512_castsi128_si512(pair(0));
+      r = _mm512_inserti32x4(r, pair(2), 1);
+      r = _mm512_inserti32x4(r, pair(4), 2);
+      halves[h] = _mm512_inserti32x4(r, pair(6), 3);
+    }
+    const V even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    words[0] = _mm512_permutex2var_epi32(halves[0], even, halves[1]);
+    words[1] = _mm512_permutex2var_epi32(halves[0], _mm512_add_epi32(even, _mm512_set1_epi32(1)),
+                                         halves[1]);
+  }
   // ---- Texts in 128-bit lanes of their own: text a + 4 m in lane m of
   // register a, byte j of the lane its character j.
   using T = __m512i;

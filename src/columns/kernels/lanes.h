@@ -727,13 +727,64 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
-  // The two runs in turn, as run_of_sixteens.
+  // The texts of a column from offsets on, `blocks` blocks of them, while
+  // every lane of a block has at most 8 bytes, may load 8 (low <= start <=
+  // end <= high, start <= high - 8) and, its bytes past its length read as
+  // NULs and its fields widened by widened_eights, is one that
+  // printed_eights<true> takes: the texts of 8-byte records, 8 bytes a lane
+  // with no transpose, as run_of_widened_eights reads them.  Returns how
+  // many blocks it took.  A loop that calls nothing, as run_of_texts_in.
+  [[gnu::flatten, gnu::noinline]] static std::size_t run_of_short_texts(
+      const char *data, const std::int32_t *offsets, std::size_t blocks, std::int32_t low,
+      std::int32_t high, const LaneSettings s, std::int32_t *out, std::uint8_t *reasons,
+      KernelTally &tally) {
+    KernelTally run{0, 0};
+    const V before_low = Ops::set1(low - 1);
+    const V top = Ops::set1(high);
+    const V last_start = Ops::set1(high - 8);  // high >= 0 here: no overflow
+    const V eight = Ops::set1(8);
+    std::size_t b = 0;
+    for (; b < blocks; ++b) {
+      const std::int32_t *at_offsets = offsets + b * static_cast<std::size_t>(N);
+      const V start = Ops::load(at_offsets);
+      const V end = Ops::load(at_offsets + 1);
+      // end - start wraps in a lane where start > end, which safe turns
+      // down by itself.
+      const V length = Ops::sub(end, start);
+      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
+      safe = Ops::mand(
+          safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
+      safe = Ops::mand(safe, Ops::mnot(Ops::gt(length, eight)));
+      if (Ops::bits(safe) != kAllLanes) break;
+      V raw[3];
+      Ops::load_eights_at([&](int k) { return data + at_offsets[k]; }, raw);
+      // Bytes at or past the text's length (in [0, 8]) read as NULs.
+      const V spread = Ops::spread_low_byte(length);
+      raw[0] = Ops::band(raw[0], Ops::bytes_below(spread, 0));
+      raw[1] = Ops::band(raw[1], Ops::bytes_below(spread, 1));
+      raw[2] = Ops::zero();
+      V words[3];
+      widened_eights(raw, words);
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      if (!printed_eights<true>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+                                run))
+        break;
+    }
+    tally.zeros += run.zeros;
+    return b;
+  }
+  // The runs in turn: texts of at most 8 bytes, then printed dates, then
+  // any whose fields widen.
   static std::size_t run_of_texts(const char *data, const std::int32_t *offsets,
                                   std::size_t blocks, std::int32_t low, std::int32_t high,
                                   const LaneSettings &s, std::int32_t *out, std::uint8_t *reasons,
                                   KernelTally &tally) {
-    std::size_t b = run_of_texts_in<false>(data, offsets, blocks, low, high, s, out, reasons,
-                                           tally);
+    std::size_t b = run_of_short_texts(data, offsets, blocks, low, high, s, out, reasons, tally);
+    if (b < blocks) {
+      const std::size_t at = b * static_cast<std::size_t>(N);
+      b += run_of_texts_in<false>(data, offsets + at, blocks - b, low, high, s, out + at,
+                                  reasons != nullptr ? reasons + at : nullptr, tally);
+    }
     if (b < blocks) {
       const std::size_t at = b * static_cast<std::size_t>(N);
       b += run_of_texts_in<true>(data, offsets + at, blocks - b, low, high, s, out + at,

@@ -172,6 +172,24 @@ struct Sse41 {
     words[0] = V{even[0], even[1]};
     words[1] = V{odd[0], odd[1]};
   }
+  // Eight texts of 8 bytes at the pointers at(k), as load_eights: two
+  // 8-byte loads a register.
+  template <class At>
+  [[gnu::always_inline]] static inline void load_eights_at(At at, V (&words)[3]) {
+    const auto pair = [&](int k) {
+      const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at(k)));
+      return _mm_castpd_ps(
+          _mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double *>(at(k + 1))));
+    };
+    __m128i even[2], odd[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128 a = pair(4 * h), b = pair(4 * h + 2);
+      even[h] = _mm_castps_si128(_mm_shuffle_ps(a, b, 0x88));
+      odd[h] = _mm_castps_si128(_mm_shuffle_ps(a, b, 0xDD));
+    }
+    words[0] = V{even[0], even[1]};
+    words[1] = V{odd[0], odd[1]};
+  }
   // ---- Texts in registers of their own: text k in register k, byte j
   // its character j.
   using T = __m128i;

@@ -5,7 +5,8 @@
 // elements apart, gathering their bytes into the column layout, reading
 // it, fetching the next block's objects into the cache) runs without it.
 // Shared state: two atomics, the count of calls in progress and the turn
-// that calls running at once pass between them before taking the GIL back.
+// that calls running at once pass between them before taking the GIL back;
+// and the running totals of where the calls' time went (object_phases).
 #include "object_column.h"
 
 #include <atomic>
@@ -25,13 +26,31 @@
 namespace temprix_py {
 namespace {
 
+// Nanoseconds of the steady clock.  Read a few times a block (thousands of
+// elements), so its 20-30 ns cost nothing a value.
+inline std::uint64_t now_ns() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+// The totals of object_phases, over every call on every thread; each call
+// adds its own once, at its end.
+struct PhaseTotals {
+  std::atomic<std::uint64_t> values{0}, held{0}, gather{0}, kernel{0}, wait{0};
+};
+PhaseTotals phase_totals;
+
 void read_column(const temprix_format &f, bool strict, const char *data,
-                 const std::int32_t *offsets, std::size_t count, std::int32_t *out) {
+                 const std::int32_t *offsets, std::size_t count, std::int32_t *out,
+                 std::uint64_t &kernel_ns) {
+  const std::uint64_t start = now_ns();
   if (strict) {
     temprix_tojul_strict_column_with(&f, data, offsets, count, out);
   } else {
     temprix_tojul_column_with(&f, data, offsets, count, out);
   }
+  kernel_ns += now_ns() - start;
 }
 
 // One NUL-ended text, where it lies.
@@ -132,10 +151,10 @@ inline void fetch_object(std::uintptr_t address) {
 // (measured, one thread: 9.0-9.4 ns a value against 10.5 with a fetch
 // pass after the read, and 12.5 with neither).  They are cache hints
 // only: the pointers are read again from the container, with the GIL,
-// before any use.
+// before any use.  The column reader's time is added to kernel_ns.
 std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s, ObjectBlock &b,
                        std::size_t n, std::size_t ahead, std::int32_t *out,
-                       std::uint8_t *missing) {
+                       std::uint8_t *missing, std::uint64_t &kernel_ns) {
   std::size_t start = 0, used = 0;  // the column being filled: elements [start, i)
   std::size_t others = 0, longs = 0;
   b.offsets[0] = 0;
@@ -179,7 +198,7 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
       ++longs;
     }
     if (used + length > ObjectBlock::kBytes) {  // the column is full: read it
-      read_column(f, strict, b.data, b.offsets + start, i - start, out + start);
+      read_column(f, strict, b.data, b.offsets + start, i - start, out + start, kernel_ns);
       start = i;
       used = 0;
       b.offsets[start] = 0;
@@ -191,7 +210,7 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
     if (missing != nullptr) missing[i] = kind == kMissing;
   }
   for (std::size_t i = n; i < ahead; ++i) fetch_object(b.ahead[i]);
-  read_column(f, strict, b.data, b.offsets + start, n - start, out + start);
+  read_column(f, strict, b.data, b.offsets + start, n - start, out + start, kernel_ns);
   for (std::size_t i = 0; longs != 0 && i < n; ++i) {
     // The text ends at its first NUL: the str's or bytes' own NUL-ended bytes.
     if (b.kind[i] == kLong) {
@@ -296,6 +315,14 @@ struct InProgress {
 
 }  // namespace
 
+ObjectPhases object_phases() {
+  return ObjectPhases{phase_totals.values.load(std::memory_order_relaxed),
+                      phase_totals.held.load(std::memory_order_relaxed),
+                      phase_totals.gather.load(std::memory_order_relaxed),
+                      phase_totals.kernel.load(std::memory_order_relaxed),
+                      phase_totals.wait.load(std::memory_order_relaxed)};
+}
+
 bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
                    const Sentinels &s, std::int32_t *out, std::uint8_t *missing) {
   const bool is_array = PyArray_Check(container);
@@ -310,6 +337,10 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
                     : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
   };
   if (count == 0) return true;
+  // Where this call's time goes (object_phases): held = the whole call
+  // less the time without the GIL (reading blocks, waiting to take it back).
+  const std::uint64_t call_start = now_ns();
+  std::uint64_t free_ns = 0, kernel_ns = 0, wait_ns = 0;
   auto *block = static_cast<ObjectBlock *>(PyMem_Malloc(sizeof(ObjectBlock)));
   if (block == nullptr) {
     PyErr_NoMemory();
@@ -376,18 +407,29 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
     const std::size_t rest = count - first - n;
     const std::size_t m = rest < size ? rest : size;
     std::memcpy(block->ahead, items + n, m * sizeof(PyObject *));
+    const std::uint64_t released = now_ns();
     PyThreadState *thread = PyEval_SaveThread();
     turn.give_back();
     others = read_block(f, strict, s, *block, n, m, out + first,
-                        missing != nullptr ? missing + first : nullptr);
+                        missing != nullptr ? missing + first : nullptr, kernel_ns);
+    const std::uint64_t read = now_ns();
     // With other calls running at once, the GIL changes hands between them
     // after every block: wait for the turn (see Turn).
     if (spins) turn.wait();
     PyEval_RestoreThread(thread);
+    const std::uint64_t taken_back = now_ns();
+    free_ns += read - released;
+    wait_ns += taken_back - read;
     first += n;
   }
   turn.give_back();
   PyMem_Free(block);
+  const std::uint64_t total = now_ns() - call_start;
+  phase_totals.values.fetch_add(first, std::memory_order_relaxed);
+  phase_totals.held.fetch_add(total - free_ns - wait_ns, std::memory_order_relaxed);
+  phase_totals.gather.fetch_add(free_ns - kernel_ns, std::memory_order_relaxed);
+  phase_totals.kernel.fetch_add(kernel_ns, std::memory_order_relaxed);
+  phase_totals.wait.fetch_add(wait_ns, std::memory_order_relaxed);
   return ok;
 }
 

@@ -252,6 +252,27 @@ def test_object_texts_parsed_by_threads_at_once():
     assert errors == []
 
 
+def test_object_phase_clocks_account_for_each_call():
+    # The clocks the benchmark reads to say where a value's time goes: the
+    # object path counts exactly the elements it read, and its phases add
+    # up to no more than the call's own time; other paths add nothing.
+    from temprix import _native
+    temprix.set_short_date("M/d/yy")
+    texts = texts_of_every_length(2)
+    for values in (texts, np.array(texts[:max(OBJECT_BLOCKS) + 1], dtype=object), texts[:1],
+                   [], np.array(texts, dtype="S40")):
+        before = _native._object_phases()
+        start = time.perf_counter_ns()
+        temprix.parse(values)
+        wall = time.perf_counter_ns() - start
+        count, *spent = (b - a for a, b in zip(before, _native._object_phases()))
+        is_objects = not isinstance(values, np.ndarray) or values.dtype == object
+        assert count == (len(values) if is_objects else 0)
+        held, gather, kernel, wait = spent
+        assert (held > 0 and gather > 0 and kernel > 0) == (count > 0), spent
+        assert wait >= 0 and sum(spent) <= wall, (spent, wall)
+
+
 def test_missing_values_and_empty_inputs():
     values = [None, float("nan"), np.nan, np.float32("nan"), pd.NA, "12/25/93", b"1/1/2000"]
     assert list(temprix.parse(values)) == [0, 0, 0, 0, 0, 150186, 152384]

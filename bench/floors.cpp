@@ -1,8 +1,14 @@
 // The goal rows (floors.h).  A floor is what no reader of the same layout
 // can beat on this machine: a pass over the same bytes that does nothing
-// with them but fold each element's input into its output, written so that
-// the compiler makes it vector code at -O2.  The column paths are the
-// exports, called through the shared library as in columns.cpp.
+// with them but read every input byte and write every output byte, 16
+// bytes at a time, with each store depending on loads so that nothing is
+// left out.  The floors are written in the compilers' vector extensions,
+// not as plain loops: GCC's -O2 leaves such loops scalar (its cheap cost
+// model does not vectorize a loop that needs a remainder, nor a reduction
+// kept in memory), and a scalar loop issues one element a cycle, which the
+// readers' kernels beat: a "floor" that a reader beats is no floor.  The
+// column paths are the exports, called through the shared library as in
+// columns.cpp.
 #include "floors.h"
 
 #include <benchmark/benchmark.h>
@@ -60,60 +66,83 @@ const FloorInputs &floor_inputs(const Inputs &in) {
 
 // ---- Floors -------------------------------------------------------------------
 
-// Records of Width bytes: every 32-bit word of a record read, one int32
-// written a record.
+// Four 32-bit lanes: SSE2 on x86-64, NEON on arm64, two words elsewhere.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+static_assert(sizeof(Lanes) == 16);
+
+Lanes load(const void *p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(void *p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Records of Width bytes: every byte of four records read, their four
+// int32 results written (lane k of the result folds word k of each 16
+// bytes of the four records).
 template <std::size_t Width>
 void floor_records(benchmark::State &state, const std::vector<char> *records) {
+  static_assert(Width % 4 == 0 && kInputCount % 4 == 0);
   std::vector<std::int32_t> out(kInputCount);
   const char *p = records->data();
   for (auto _ : state) {
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-      std::uint32_t folded = 0;
-      for (std::size_t k = 0; k < Width; k += 4) {
-        std::uint32_t w;
-        std::memcpy(&w, p + i * Width + k, 4);
-        folded ^= w;
-      }
-      out[i] = static_cast<std::int32_t>(folded);
+    for (std::size_t i = 0; i < kInputCount; i += 4) {
+      const char *block = p + i * Width;  // 4 * Width bytes
+      Lanes folded = load(block);
+      for (std::size_t k = 16; k < 4 * Width; k += 16) folded ^= load(block + k);
+      store(&out[i], folded);
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
 }
 
-// A column: every byte of the data read (8 at a time, folded into one
-// word), every offset read, one int32 written a text.
+// A column: every byte of the data and every offset read, one int32
+// written a text, in one pass: the bytes of 64 texts are folded just
+// before their 64 results are written, so that the three streams move
+// through the cache together as a reader's do.
 void floor_column(benchmark::State &state, const Layouts *l) {
+  static_assert(kInputCount % 64 == 0);
   std::vector<std::int32_t> out(kInputCount);
   const char *data = l->data.data();
-  const std::size_t bytes = l->data.size();
   const std::int32_t *offsets = l->offsets.data();
+  const auto bytes = static_cast<std::size_t>(offsets[kInputCount]);
   for (auto _ : state) {
-    std::uint64_t folded = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= bytes; k += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, data + k, 8);
-      folded ^= w;
+    Lanes folded{};
+    std::size_t k = 0;  // the next data byte to fold
+    for (std::size_t i = 0; i < kInputCount; i += 64) {
+      const auto end = static_cast<std::size_t>(offsets[i + 64]);
+      for (; k + 64 <= end; k += 64)
+        folded ^= load(data + k) ^ load(data + k + 16) ^ load(data + k + 32) ^
+                  load(data + k + 48);
+      for (std::size_t j = i; j < i + 64; j += 4)
+        store(&out[j], load(&offsets[j]) ^ load(&offsets[j + 1]) ^ folded);
     }
-    for (; k < bytes; ++k) folded ^= static_cast<unsigned char>(data[k]);
-    const auto f = static_cast<std::int32_t>(folded ^ (folded >> 32));
-    for (std::size_t i = 0; i < kInputCount; ++i) out[i] = offsets[i] ^ offsets[i + 1] ^ f;
+    std::uint32_t tail = 0;  // fewer than 64 bytes
+    for (; k < bytes; ++k) tail ^= static_cast<unsigned char>(data[k]);
+    out[0] ^= static_cast<std::int32_t>(tail);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
 }
 
-// todate_column's bytes: an int32 read, 8 bytes and an offset written a day.
+// todate_column's bytes: an int32 read, 8 bytes and an offset written a
+// day (four days a step: 16 bytes read, 32 bytes of text and 16 of
+// offsets written).
 void floor_todate(benchmark::State &state, const std::vector<std::int32_t> *days) {
+  static_assert(kInputCount % 4 == 0);
   std::vector<char> data(kInputCount * 8);
   std::vector<std::int32_t> offsets(kInputCount + 1);
   const std::int32_t *d = days->data();
+  const Lanes step = {8, 16, 24, 32};
   for (auto _ : state) {
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-      const std::uint64_t w = static_cast<std::uint32_t>(d[i]) * 0x0001000100010001ull;
-      std::memcpy(&data[8 * i], &w, 8);
-      offsets[i + 1] = static_cast<std::int32_t>(8 * (i + 1)) ^ d[i];
+    Lanes ends = step;
+    for (std::size_t i = 0; i < kInputCount; i += 4) {
+      const Lanes v = load(&d[i]);
+      store(&data[8 * i], v);
+      store(&data[8 * i + 16], v ^ ends);
+      store(&offsets[i + 1], ends ^ v);
+      ends += 32;
     }
     benchmark::DoNotOptimize(data.data());
     benchmark::DoNotOptimize(offsets.data());
@@ -121,29 +150,35 @@ void floor_todate(benchmark::State &state, const std::vector<std::int32_t> *days
   }
 }
 
-// ---- The paths this table adds ---------------------------------------------------
+// ---- The paths of the goal rows -----------------------------------------------
 
-void tojul_fixed16(benchmark::State &state, const std::vector<char> *records) {
+// Each goal row calls one instance's exports (library_copy.h): the linked
+// library's, or a copy's, interleaved with the same floors.
+void tojul_fixed_of(benchmark::State &state, const ColumnExports *e,
+                    const std::vector<char> *records, std::size_t width) {
   std::vector<std::int32_t> out(kInputCount);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(temprix_tojul_fixed(records->data(), 16, kInputCount, out.data()));
+    benchmark::DoNotOptimize(e->tojul_fixed(records->data(), width, kInputCount, out.data()));
     benchmark::ClobberMemory();
   }
 }
 
-void tojul_fixed8(benchmark::State &state, const std::vector<char> *records) {
-  std::vector<std::int32_t> out(kInputCount);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(temprix_tojul_fixed(records->data(), 8, kInputCount, out.data()));
-    benchmark::ClobberMemory();
-  }
-}
-
-void tojul_column(benchmark::State &state, const Layouts *l) {
+void tojul_column_of(benchmark::State &state, const ColumnExports *e, const Layouts *l) {
   std::vector<std::int32_t> out(kInputCount);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        temprix_tojul_column(l->data.data(), l->offsets.data(), kInputCount, out.data()));
+        e->tojul_column(l->data.data(), l->offsets.data(), kInputCount, out.data()));
+    benchmark::ClobberMemory();
+  }
+}
+
+void todate_column_of(benchmark::State &state, const ColumnExports *e,
+                      const std::vector<std::int32_t> *days) {
+  std::vector<char> data(kInputCount * (TEMPRIX_DATE_TEXT_MAX - 1));
+  std::vector<std::int32_t> offsets(kInputCount + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        e->todate_column(days->data(), kInputCount, data.data(), offsets.data()));
     benchmark::ClobberMemory();
   }
 }
@@ -165,7 +200,7 @@ constexpr Row kRows[] = {
     {"tojul_fixed, width 16, M/d/yy", "goal:tojul_fixed/w16/narrow", "floor:records/w16/narrow",
      2.0},
     {"tojul_column, M/d/yy, 20% impossible", "goal:tojul_column/mixed", "floor:column/mixed", 2.0},
-    {"todate_column, MM/dd/yy", "todate_column", "floor:todate", 2.0},
+    {"todate_column, MM/dd/yy", "goal:todate_column", "floor:todate", 2.0},
 };
 // Per-call and loop goals: ours / the peer at most `goal`.
 struct PeerRow {
@@ -183,40 +218,89 @@ constexpr PeerRow kPeerRows[] = {
      0.083, "0.083", 1},
 };
 
-}  // namespace
-
-void register_floors(const Inputs &in) {
-  const FloorInputs &f = floor_inputs(in);
-  benchmark::RegisterBenchmark("floor:records/w8/short", floor_records<8>, &f.short_texts.eights);
-  benchmark::RegisterBenchmark("goal:tojul_fixed/w8/short", tojul_fixed8, &f.short_texts.eights);
-  benchmark::RegisterBenchmark("floor:column/short", floor_column, &f.short_texts);
-  benchmark::RegisterBenchmark("goal:tojul_column/short", tojul_column, &f.short_texts);
-  benchmark::RegisterBenchmark("floor:records/w16/short", floor_records<16>,
-                               &f.short_texts.sixteens);
-  benchmark::RegisterBenchmark("goal:tojul_fixed/w16/short", tojul_fixed16,
-                               &f.short_texts.sixteens);
-  benchmark::RegisterBenchmark("floor:column/narrow", floor_column, &f.narrow_texts);
-  benchmark::RegisterBenchmark("goal:tojul_column/narrow", tojul_column, &f.narrow_texts);
-  benchmark::RegisterBenchmark("floor:records/w16/narrow", floor_records<16>,
-                               &f.narrow_texts.sixteens);
-  benchmark::RegisterBenchmark("goal:tojul_fixed/w16/narrow", tojul_fixed16,
-                               &f.narrow_texts.sixteens);
-  benchmark::RegisterBenchmark("floor:column/mixed", floor_column, &f.mixed_texts);
-  benchmark::RegisterBenchmark("goal:tojul_column/mixed", tojul_column, &f.mixed_texts);
-  benchmark::RegisterBenchmark("floor:todate", floor_todate, f.days);
+// The name of an instance's goal row: the linked instance's as in kRows,
+// a copy's after its label ("avx2/goal:...").
+std::string row_name(const Instance &instance, const char *name) {
+  return instance.label.empty() ? name : instance.label + "/" + name;
 }
 
-void print_goal_rows(const RatioReporter &reporter) {
+}  // namespace
+
+void register_floors(const Inputs &in, const std::vector<Instance> &instances) {
+  const FloorInputs &f = floor_inputs(in);
+  benchmark::RegisterBenchmark("floor:records/w8/short", floor_records<8>, &f.short_texts.eights);
+  benchmark::RegisterBenchmark("floor:column/short", floor_column, &f.short_texts);
+  benchmark::RegisterBenchmark("floor:records/w16/short", floor_records<16>,
+                               &f.short_texts.sixteens);
+  benchmark::RegisterBenchmark("floor:column/narrow", floor_column, &f.narrow_texts);
+  benchmark::RegisterBenchmark("floor:records/w16/narrow", floor_records<16>,
+                               &f.narrow_texts.sixteens);
+  benchmark::RegisterBenchmark("floor:column/mixed", floor_column, &f.mixed_texts);
+  benchmark::RegisterBenchmark("floor:todate", floor_todate, f.days);
+  for (const Instance &instance : instances) {
+    const ColumnExports *e = &instance.exports;
+    const auto name = [&instance](const char *row) { return row_name(instance, row); };
+    benchmark::RegisterBenchmark(name("goal:tojul_fixed/w8/short").c_str(), tojul_fixed_of, e,
+                                 &f.short_texts.eights, std::size_t{8});
+    benchmark::RegisterBenchmark(name("goal:tojul_column/short").c_str(), tojul_column_of, e,
+                                 &f.short_texts);
+    benchmark::RegisterBenchmark(name("goal:tojul_fixed/w16/short").c_str(), tojul_fixed_of, e,
+                                 &f.short_texts.sixteens, std::size_t{16});
+    benchmark::RegisterBenchmark(name("goal:tojul_column/narrow").c_str(), tojul_column_of, e,
+                                 &f.narrow_texts);
+    benchmark::RegisterBenchmark(name("goal:tojul_fixed/w16/narrow").c_str(), tojul_fixed_of, e,
+                                 &f.narrow_texts.sixteens, std::size_t{16});
+    benchmark::RegisterBenchmark(name("goal:tojul_column/mixed").c_str(), tojul_column_of, e,
+                                 &f.mixed_texts);
+    benchmark::RegisterBenchmark(name("goal:todate_column").c_str(), todate_column_of, e, f.days);
+  }
+}
+
+bool check_copy_agreement(const Inputs &in, const Instance &copy) {
+  const FloorInputs &f = floor_inputs(in);
+  const ColumnExports linked = linked_exports();
+  std::vector<std::int32_t> want(kInputCount), got(kInputCount);
+  bool same = true;
+  for (const Layouts *l : {&f.short_texts, &f.narrow_texts, &f.mixed_texts}) {
+    linked.tojul_column(l->data.data(), l->offsets.data(), kInputCount, want.data());
+    copy.exports.tojul_column(l->data.data(), l->offsets.data(), kInputCount, got.data());
+    same &= want == got;
+    for (std::size_t width : {std::size_t{8}, std::size_t{16}}) {
+      if (width == 8 && l != &f.short_texts) continue;  // the 8-byte records hold only these
+      const std::vector<char> &records = width == 8 ? l->eights : l->sixteens;
+      linked.tojul_fixed(records.data(), width, kInputCount, want.data());
+      copy.exports.tojul_fixed(records.data(), width, kInputCount, got.data());
+      same &= want == got;
+    }
+  }
+  std::vector<char> want_text(kInputCount * (TEMPRIX_DATE_TEXT_MAX - 1)), got_text(want_text.size());
+  std::vector<std::int32_t> want_offsets(kInputCount + 1), got_offsets(kInputCount + 1);
+  linked.todate_column(f.days->data(), kInputCount, want_text.data(), want_offsets.data());
+  copy.exports.todate_column(f.days->data(), kInputCount, got_text.data(), got_offsets.data());
+  same &= want_text == got_text && want_offsets == got_offsets;
+  std::printf("%s: the copy (%s) agrees with the linked library: %s\n", copy.label.c_str(),
+              copy.what.c_str(), same ? "yes" : "NO");
+  return same;
+}
+
+void print_goal_rows(const RatioReporter &reporter, const std::vector<Instance> &instances) {
   const double n = static_cast<double>(kInputCount);
-  std::printf("\ngoal rows, ns a date (%zu elements, medians):\n", kInputCount);
-  std::printf("| row | now | floor | now / floor | goal | met |\n");
-  std::printf("|---|---|---|---|---|---|\n");
-  for (const Row &row : kRows) {
-    const double ours = reporter.time_of(row.ours), floor = reporter.time_of(row.floor);
-    if (ours <= 0 || floor <= 0) continue;
-    const double ratio = ours / floor;
-    std::printf("| %s | %.2f ns | %.2f ns | %.2fx | <= %.1fx | %s |\n", row.what, ours / n,
-                floor / n, ratio, row.goal, ratio <= row.goal ? "met" : "NOT met");
+  for (const Instance &instance : instances) {
+    if (instance.label.empty())
+      std::printf("\ngoal rows, ns a date (%zu elements, medians):\n", kInputCount);
+    else
+      std::printf("\ngoal rows of %s, ns a date (%zu elements, medians):\n",
+                  instance.label.c_str(), kInputCount);
+    std::printf("| row | now | floor | now / floor | goal | met |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Row &row : kRows) {
+      const double ours = reporter.time_of(row_name(instance, row.ours));
+      const double floor = reporter.time_of(row.floor);
+      if (ours <= 0 || floor <= 0) continue;
+      const double ratio = ours / floor;
+      std::printf("| %s | %.2f ns | %.2f ns | %.2fx | <= %.1fx | %s |\n", row.what, ours / n,
+                  floor / n, ratio, row.goal, ratio <= row.goal ? "met" : "NOT met");
+    }
   }
   std::printf("\ngoal rows against a peer:\n");
   std::printf("| row | ours | peer | ours / peer | goal | met |\n");

@@ -6,19 +6,33 @@
 // (scripts/performance-page.py).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "inputs.h"
+#include "library_copy.h"
 #include "ratio_report.h"
 
 namespace temprix_bench {
 
-// Registers the floor passes and the column paths that only this table
-// uses (the 16-byte records); call after register_column_comparisons.
-void register_floors(const Inputs &in);
+// One instance of the library whose goal rows run: the linked one (label
+// empty) or a copy (library_copy.h), whose rows are named after its label.
+struct Instance {
+  std::string label;  // "avx2", "deb": a name fit for a benchmark name
+  std::string what;   // what the copy is, for the report
+  ColumnExports exports;
+};
 
-// Prints the table from the reporter's medians; rows whose benchmarks did
-// not run (filtered out) are left out.
-void print_goal_rows(const RatioReporter &reporter);
+// Registers the floor passes and each instance's goal rows; call after
+// register_column_comparisons.
+void register_floors(const Inputs &in, const std::vector<Instance> &instances);
+
+// Whether a copy's column functions give the linked library's results on
+// every goal row's input (printed).
+bool check_copy_agreement(const Inputs &in, const Instance &copy);
+
+// Prints one table an instance from the reporter's medians, floors shared;
+// rows whose benchmarks did not run (filtered out) are left out.
+void print_goal_rows(const RatioReporter &reporter, const std::vector<Instance> &instances);
 
 }  // namespace temprix_bench

@@ -2,9 +2,10 @@
 # Regenerates docs/performance.md from the benchmarks' own output, in one
 # run, in the default build type (RelWithDebInfo, -O2, what users build):
 # temprix_bench (the peers, the column paths and their memory floors, the
-# goal rows), the same goal rows again at AVX2 where the processor has
-# AVX-512 and in a second build with Debian's packaging flags (what
-# packagers build; left out when dpkg-buildflags is missing),
+# goal rows, and the same goal rows again, in the same process, at AVX2
+# where the processor has AVX-512 and of a second build with Debian's
+# packaging flags: what packagers build; left out when dpkg-buildflags is
+# missing),
 # temprix_bench_c, temprix_bench_profile,
 # bench/stream.sh (the tool), python/bench.py and, when npm is reachable, DuckDB
 # (bench/duckdb.sh).  The page is written by scripts/performance_page.py;
@@ -50,25 +51,24 @@ else
   c_passes=7 lines=10000000 values=1000000 big_mb=2000  # and the 2 GB file of the goals
 fi
 status=0
-"$build/bench/temprix_bench" "${args[@]}" --benchmark_out="$out/bench.json" \
-  --benchmark_out_format=json >"$out/bench.txt" || status=$?
-if grep -qw avx512bw /proc/cpuinfo; then
-  TEMPRIX_SIMD=avx2 "$build/bench/temprix_bench" "${args[@]}" \
-    --benchmark_filter='^(goal:|floor:|todate_column$|TOJUL loop/short$)' >"$out/bench-avx2.txt" ||
-    status=$?
-fi
-# The goal rows as a Debian package builds the library: debhelper's build
-# type None, with dpkg-buildflags' flags (hardening on).
+# The goal rows run again, interleaved in the same process, on copies of
+# the library: at AVX2 where the processor has AVX-512, and as a Debian
+# package builds it (debhelper's build type None, with dpkg-buildflags'
+# flags, hardening on; left out when dpkg-buildflags is missing).
+copies=()
+if grep -qw avx512bw /proc/cpuinfo; then copies+=(--copy-at-level=avx2); fi
 if [ "$smoke" = 0 ] && command -v dpkg-buildflags >/dev/null; then
   deb=$build-deb
   flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
   CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
     LDFLAGS="$(flags LDFLAGS)" cmake -S . -B "$deb" -DCMAKE_BUILD_TYPE=None \
-    -DTEMPRIX_BUILD_TESTS=OFF -DTEMPRIX_BUILD_BENCH=ON -DTEMPRIX_BUILD_PYTHON=OFF >/dev/null
-  cmake --build "$deb" -j "$jobs" --target temprix_bench >/dev/null
-  "$deb/bench/temprix_bench" "${args[@]}" --benchmark_filter='^(goal:|floor:)' \
-    >"$out/bench-deb.txt" || status=$?
+    -DTEMPRIX_BUILD_TESTS=OFF -DTEMPRIX_BUILD_PYTHON=OFF >/dev/null
+  cmake --build "$deb" -j "$jobs" --target temprix >/dev/null
+  sed -n 's/^CMAKE_CXX_FLAGS:[A-Z]*=//p' "$deb/CMakeCache.txt" >"$out/deb-flags.txt"
+  copies+=("--copy-of-build=deb:$deb/src/libtemprix.so.1")
 fi
+"$build/bench/temprix_bench" "${copies[@]}" "${args[@]}" --benchmark_out="$out/bench.json" \
+  --benchmark_out_format=json >"$out/bench.txt" || status=$?
 "$build/bench/temprix_bench_c" "$c_passes" >"$out/bench_c.txt" || status=$?
 "$build/bench/temprix_bench_profile" "${args[@]}" --benchmark_color=false >"$out/profile.txt" ||
   status=$?

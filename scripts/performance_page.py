@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Writes docs/performance.md (to standard output) from the outputs that
 scripts/performance-page.sh keeps in one folder: temprix_bench's text and
-JSON output (bench.txt, bench.json), the goal rows at AVX2
-(bench-avx2.txt, when the machine has AVX-512) and with Debian's packaging
-flags (bench-deb.txt, when dpkg-buildflags is there), temprix_bench_c
+JSON output (bench.txt, bench.json: the goal rows also at AVX2 when the
+machine has AVX-512, and of a build with Debian's packaging flags when
+dpkg-buildflags is there, whose flags are in deb-flags.txt), temprix_bench_c
 (bench_c.txt), temprix_bench_profile (profile.txt), bench/stream.sh
 (stream.txt), python/bench.py (python.txt)
 and bench/duckdb.sh (duckdb.txt).  Every figure on the page is copied from
@@ -130,23 +130,25 @@ def main():
     w("## The column paths against their memory floor\n\n")
     w("A floor is a pass over the same bytes (the texts read, the int32 results written; for "
       "`todate_column` an int32 read and 8 bytes and an offset written) that does nothing else, "
-      "measured in the same run (`bench/floors.cpp`).\n\n")
+      "16 bytes at a time, measured in the same run (`bench/floors.cpp`).\n\n")
     for line in section(bench, f"goal rows, ns a date ({PER_PASS} elements, medians):"):
         w(line + "\n")
     w("\n")
-    avx2 = read(folder, "bench-avx2.txt")
+    avx2 = section(bench, f"goal rows of avx2, ns a date ({PER_PASS} elements, medians):")
     if avx2:
-        w("The same rows with the 256-bit kernels (`TEMPRIX_SIMD=avx2`), in the same run:\n\n")
-        for line in section(avx2, f"goal rows, ns a date ({PER_PASS} elements, medians):"):
+        w("The same rows with the 256-bit kernels (a second instance of the library in the same "
+          "process, with `TEMPRIX_SIMD=avx2`), interleaved with the rows above and their floors:\n\n")
+        for line in avx2:
             w(line + "\n")
         w("\n")
-    deb = read(folder, "bench-deb.txt")
+    deb = section(bench, f"goal rows of deb, ns a date ({PER_PASS} elements, medians):")
     if deb:
-        deb_flags = re.search(r'library under test: build type [^,]*, flags "([^"]*)"', deb)
-        w("The same rows in a build with Debian's packaging flags (`dpkg-buildflags` with "
-          "`hardening=+all`, build type None as debhelper configures it"
-          + (f"; flags `{deb_flags.group(1).strip()}`" if deb_flags else "") + "), in the same run:\n\n")
-        for line in section(deb, f"goal rows, ns a date ({PER_PASS} elements, medians):"):
+        deb_flags = (read(folder, "deb-flags.txt") or "").strip()
+        w("The same rows of a build of the library with Debian's packaging flags (`dpkg-buildflags` "
+          "with `hardening=+all`, build type None as debhelper configures it"
+          + (f"; flags `{deb_flags}`" if deb_flags else "")
+          + "), loaded in the same process and interleaved with the rows above:\n\n")
+        for line in deb:
             w(line + "\n")
         w("\n")
     w("Against a peer:\n\n")

@@ -40,23 +40,95 @@ bool day_number_argument(sqlite3_context *context, sqlite3_value *value,
   return true;
 }
 
-const char *text_argument(sqlite3_context *context, sqlite3_value *value,
-                          const char *function, int *length) noexcept {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong
+// form, no surrogate, nothing past U+10FFFF), its code point in *c; 0 when
+// there is none.  Reads no byte past the first that breaks the sequence, so
+// never past the NUL that ends SQLite's text.
+int utf8_sequence(const unsigned char *p, std::uint32_t *c) noexcept {
+  const unsigned b = p[0];
+  int n = 0;
+  std::uint32_t min = 0;
+  if (b >= 0xc2 && b <= 0xdf) {
+    n = 2, min = 0x80, *c = b & 0x1f;
+  } else if (b >= 0xe0 && b <= 0xef) {
+    n = 3, min = 0x800, *c = b & 0x0f;
+  } else if (b >= 0xf0 && b <= 0xf4) {
+    n = 4, min = 0x10000, *c = b & 0x07;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < n; ++i) {
+    if ((p[i] & 0xc0) != 0x80) return 0;
+    *c = (*c << 6) | (p[i] & 0x3f);
+  }
+  if (*c < min || *c > 0x10ffff || (*c >= 0xd800 && *c <= 0xdfff)) return 0;
+  return n;
+}
+
+}  // namespace
+
+bool DateText::read(const char *utf8, int bytes) noexcept {
+  const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+  const auto size = static_cast<std::size_t>(bytes);
+  text = utf8, length = bytes;
+  // Well-formed, with a character beyond ASCII?  And one beyond latin-1?
+  bool beyond_ascii = false, beyond_latin1 = false;
+  for (std::size_t i = 0; i < size;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t c = 0;
+    const int n = utf8_sequence(p + i, &c);
+    if (n == 0) return true;  // not UTF-8: the bytes as they are
+    beyond_ascii = true;
+    beyond_latin1 |= c > 0xff;
+    i += static_cast<std::size_t>(n);
+  }
+  if (!beyond_ascii) return true;
+  if (beyond_latin1) {
+    text = "", length = 0;
+    return true;
+  }
+  char *out = small_;
+  if (size + 1 > sizeof small_) {
+    heap_ = static_cast<char *>(sqlite3_malloc64(size + 1));
+    if (heap_ == nullptr) return false;
+    out = heap_;
+  }
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < size; ++k) {
+    if (p[i] < 0x80) {
+      out[k] = static_cast<char>(p[i++]);
+    } else {  // two bytes: U+0080 to U+00FF
+      out[k] = static_cast<char>(((p[i] & 0x03) << 6) | (p[i + 1] & 0x3f));
+      i += 2;
+    }
+  }
+  out[k] = '\0';
+  text = out, length = static_cast<int>(k);  // k < size <= INT_MAX
+  return true;
+}
+
+bool text_argument(sqlite3_context *context, sqlite3_value *value, const char *function,
+                   DateText *out) noexcept {
   if (sqlite3_value_type(value) != SQLITE_TEXT) {
     char message[200];
     std::snprintf(message, sizeof message,
                   "%s(): expected date text, got %s; CAST(x AS TEXT) converts", function,
                   type_name(value));
     sqlite3_result_error(context, message, -1);
-    return nullptr;
+    return false;
   }
   const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-  if (text == nullptr) {  // out of memory while converting the encoding
+  // nullptr: out of memory while converting the encoding
+  if (text == nullptr || !out->read(text, sqlite3_value_bytes(value))) {
     sqlite3_result_error_nomem(context);
-    return nullptr;
+    return false;
   }
-  *length = sqlite3_value_bytes(value);
-  return text;
+  return true;
 }
 
 const char kPatternRule[] =

@@ -14,19 +14,18 @@ namespace {
 // TOJUL: text up to its first NUL, as the C function sees it.
 void tojul(sqlite3_context *context, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;  // NULL result
-  int length = 0;
-  const char *text = text_argument(context, argv[0], "tojul", &length);
-  if (text != nullptr) sqlite3_result_int(context, TOJUL(text));
+  DateText text;
+  if (text_argument(context, argv[0], "tojul", &text))
+    sqlite3_result_int(context, TOJUL(text.text));
 }
 
 // temprix_tojul_strict: text with a NUL inside is not of the form.
 void tojul_strict(sqlite3_context *context, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  int length = 0;
-  const char *text = text_argument(context, argv[0], "tojul_strict", &length);
-  if (text == nullptr) return;
-  const bool whole = std::strlen(text) == static_cast<std::size_t>(length);
-  sqlite3_result_int(context, whole ? temprix_tojul_strict(text) : 0);
+  DateText text;
+  if (!text_argument(context, argv[0], "tojul_strict", &text)) return;
+  const bool whole = std::strlen(text.text) == static_cast<std::size_t>(text.length);
+  sqlite3_result_int(context, whole ? temprix_tojul_strict(text.text) : 0);
 }
 
 // LASTDAYOFMONTH's day number (0 for text that names no date); the text it
@@ -36,12 +35,11 @@ void tojul_strict(sqlite3_context *context, int, sqlite3_value **argv) {
 // third field is ignored, but a cut inside a long field would change it).
 void lastday(sqlite3_context *context, int, sqlite3_value **argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  int length = 0;
-  const char *text = text_argument(context, argv[0], "lastday", &length);
-  if (text == nullptr) return;
+  DateText text;
+  if (!text_argument(context, argv[0], "lastday", &text)) return;
   char small[256];
   static_assert(sizeof small >= TEMPRIX_DATE_TEXT_MAX);
-  const auto size = static_cast<std::size_t>(length) + 1;  // [1, 2^31]
+  const auto size = static_cast<std::size_t>(text.length) + 1;  // [1, 2^31]
   char *buffer = small;
   if (size > sizeof small) {
     buffer = static_cast<char *>(sqlite3_malloc64(size));
@@ -50,7 +48,7 @@ void lastday(sqlite3_context *context, int, sqlite3_value **argv) {
       return;
     }
   }
-  std::memcpy(buffer, text, size);  // the text and its NUL
+  std::memcpy(buffer, text.text, size);  // the text and its NUL
   sqlite3_result_int(context, LASTDAYOFMONTH(buffer));
   if (buffer != small) sqlite3_free(buffer);
 }

@@ -37,11 +37,41 @@ int register_settings(sqlite3 *db) noexcept;
 bool day_number_argument(sqlite3_context *context, sqlite3_value *value,
                          const char *function, std::int32_t *out) noexcept;
 
-// The argument as date text: its bytes for a TEXT value (NUL-ended, as
-// SQLite keeps text), with the length in *length; otherwise sets an SQL
-// error naming `function` and gives nullptr.  The caller has handled NULL.
-const char *text_argument(sqlite3_context *context, sqlite3_value *value,
-                          const char *function, int *length) noexcept;
+// Date text as the library reads it, one byte a character.  SQL text is
+// UTF-8, and the other ways in (Python, JavaScript) read a string's
+// characters U+0000 to U+00FF as the bytes 0 to 255 (latin-1), so that
+// "12" U+00B7 "25" U+00B7 "93" is three fields there.  Here too:
+//   - text in ASCII, or that is not well-formed UTF-8 (the bytes of a
+//     BLOB cast to TEXT, latin-1 bytes among them), is read as its bytes;
+//   - well-formed UTF-8 is read as its characters: each of U+0000 to
+//     U+00FF is one byte, and text with a character beyond names no date
+//     (it is read as the empty text), as it does in Python and JavaScript.
+// Holds the bytes when they differ from SQLite's (at most as many bytes as
+// the UTF-8 text: each character beyond ASCII is two or more bytes there).
+class DateText {
+ public:
+  DateText() = default;
+  DateText(const DateText &) = delete;
+  DateText &operator=(const DateText &) = delete;
+  ~DateText() { sqlite3_free(heap_); }
+
+  const char *text = nullptr;  // NUL-ended; NULs may come before `length`
+  int length = 0;              // bytes, not counting the final NUL
+
+  // Reads `utf8` (`bytes` long, NUL after them) as above; false when out of
+  // memory.
+  bool read(const char *utf8, int bytes) noexcept;
+
+ private:
+  char small_[256];
+  char *heap_ = nullptr;
+};
+
+// The argument as date text (DateText above) for a TEXT value; otherwise
+// sets an SQL error naming `function` and gives false.  The caller has
+// handled NULL.
+bool text_argument(sqlite3_context *context, sqlite3_value *value, const char *function,
+                   DateText *out) noexcept;
 
 // The format named by a pattern argument and, unless first_year is nullptr,
 // a first-year argument (omitted: the 1900 window): true with *out set;

@@ -53,26 +53,24 @@ const temprix_format *format_of(sqlite3_context *context, int argc, sqlite3_valu
 // temprix_tojul_with: text up to its first NUL, as tojul(text).
 void tojul(sqlite3_context *context, int argc, sqlite3_value **argv) {
   if (any_null(argc, argv)) return;  // NULL result
-  int length = 0;
-  const char *text = text_argument(context, argv[0], "tojul", &length);
+  DateText text;
+  if (!text_argument(context, argv[0], "tojul", &text)) return;
   temprix_format scratch;
-  const temprix_format *f =
-      text != nullptr ? format_of(context, argc, argv, "tojul", &scratch) : nullptr;
-  if (f != nullptr) sqlite3_result_int(context, temprix_tojul_with(f, text));
+  const temprix_format *f = format_of(context, argc, argv, "tojul", &scratch);
+  if (f != nullptr) sqlite3_result_int(context, temprix_tojul_with(f, text.text));
 }
 
 // temprix_tojul_strict_with: text with a NUL inside is not of the form, as
 // in tojul_strict(text).
 void tojul_strict(sqlite3_context *context, int argc, sqlite3_value **argv) {
   if (any_null(argc, argv)) return;
-  int length = 0;
-  const char *text = text_argument(context, argv[0], "tojul_strict", &length);
+  DateText text;
+  if (!text_argument(context, argv[0], "tojul_strict", &text)) return;
   temprix_format scratch;
-  const temprix_format *f =
-      text != nullptr ? format_of(context, argc, argv, "tojul_strict", &scratch) : nullptr;
+  const temprix_format *f = format_of(context, argc, argv, "tojul_strict", &scratch);
   if (f == nullptr) return;
-  const bool whole = std::strlen(text) == static_cast<std::size_t>(length);
-  sqlite3_result_int(context, whole ? temprix_tojul_strict_with(f, text, nullptr) : 0);
+  const bool whole = std::strlen(text.text) == static_cast<std::size_t>(text.length);
+  sqlite3_result_int(context, whole ? temprix_tojul_strict_with(f, text.text, nullptr) : 0);
 }
 
 void todate(sqlite3_context *context, int argc, sqlite3_value **argv) {

@@ -3,22 +3,12 @@
 // column paths against the scalar ones.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { t } from './support.mjs';
+import { cases, t } from './support.mjs';
 import { LAST_DAY } from '../temprix.mjs';
 
 test('text is latin-1: a character above U+00FF names no date, U+0000 ends the text', () => {
-  const rows = [
-    // text, lenient, strict reason, what it shows
-    ['12/25/93', 150186, 'ok', 'the plain form'],
-    ['12/25/93\u20ac', 0, 'malformed', 'a character above U+00FF anywhere names no date'],
-    ['\u200f12/25/93', 0, 'malformed', 'so does a bidi mark'],
-    ['12/25/93\u00ff', 150186, 'malformed', 'U+00FF is one byte, read after the third field'],
-    ['12\u00b725\u00b793', 150186, 'malformed', 'a latin-1 byte ends a field as any non-digit'],
-    ['12/25/93\u0000xyz', 150186, 'malformed', 'U+0000 ends the text for the lenient reading; strict, text follows the date'],
-    ['12/25/93\u0000', 150186, 'malformed', 'even a U+0000 alone after the date'],
-    ['12/25\u000093', 0, 'malformed', 'a U+0000 inside the date ends it early'],
-    ['', 0, 'malformed', 'the empty text'],
-  ];
+  // The rule every way in that takes strings shares (tests/cases/string_cases.h).
+  const rows = cases().string_texts.map((r) => [r.text, r.lenient, r.strict, r.what]);
   for (const [text, lenient, reason, what] of rows) {
     assert.equal(t.tojul(text), lenient, what);
     assert.equal(t.tojulStrict(text).reason, reason, what);

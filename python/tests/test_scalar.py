@@ -14,25 +14,19 @@ PART_CALLS = [("day_number", ("month", "day", "year")), ("format_parts", ("month
               ("days_in_month", ("month", "year")), ("is_leap_year", ("year",))]
 
 
-@pytest.mark.parametrize("text, expected", [
-    # (what, text as given) -> the same result for the latin-1 bytes
-    ("12/25/93", 150186),
-    ("12/25/\u00b9\u00b3", 116218),          # latin-1 digits-like characters are no digits
-    ("12\u00e925\u00e993", 150186),           # any latin-1 character ends a field
-    ("12/25/93\u20ac", 0),                    # a code point above 255: no date
-    ("12\u012f25\u012f93", 0),               # not "/" for its low byte
-    ("\u20ac12/25/93", 0),
-    ("12/25/93\x00\u20ac", 0),                # even after a NUL: the whole str is unreadable
-    ("12/25/93\x00xyz", 150186),              # the text ends at its first NUL
-    ("", 0),
-])
-def test_text_reading(text, expected):
-    assert temprix.tojul(text) == expected
-    try:
-        encoded = text.encode("latin-1")
-    except UnicodeEncodeError:
-        return
-    assert temprix.tojul(encoded) == expected
+def test_text_reading(cases):
+    # The rule every way in that takes strings shares (tests/cases/string_cases.h).
+    for row in cases["string_texts"]:
+        text, what = row["text"], row["what"]
+        strict = row["lenient"] if row["strict"] == "ok" else 0
+        assert temprix.tojul(text) == row["lenient"], what
+        assert temprix.tojul_strict(text) == strict, what
+        try:
+            encoded = text.encode("latin-1")
+        except UnicodeEncodeError:
+            continue
+        assert temprix.tojul(encoded) == row["lenient"], what
+        assert temprix.tojul_strict(encoded) == strict, what
 
 
 def test_strict_reading_takes_text_after_a_nul_for_text_after_the_date():

@@ -34,6 +34,18 @@ def text_literal(text):
     return "CAST(X'%s' AS TEXT)" % text.encode("latin-1").hex()
 
 
+def string_literal(text):
+    """SQL for a text of these characters, as a user writes it: UTF-8
+    between quotes, a NUL joined in with char(0)."""
+    pieces = []
+    for i, part in enumerate(text.split("\0")):
+        if i > 0:
+            pieces.append("char(0)")
+        if part:
+            pieces.append("'%s'" % part.replace("'", "''"))
+    return " || ".join(pieces) or "''"
+
+
 def quoted(value):
     """What SQL's quote() gives for a result."""
     if value is None:
@@ -205,6 +217,17 @@ def build_probes(cases):
                 f + "(): 2147483648 is out of the range of day numbers")
         p.error("before 32 bits", "%s(-2147483649)" % f,
                 f + "(): -2147483649 is out of the range of day numbers")
+    # Text as characters: the rule the ways in that take strings share.
+    p.setup(*settings({"pattern": None, "separator": None, "first_year": 1900}))
+    for row in cases["string_texts"]:
+        lit = string_literal(row["text"])
+        strict = row["lenient"] if row["strict"] == "ok" else 0
+        p.value(row["what"], "tojul(%s)" % lit, row["lenient"])
+        p.value(row["what"] + ": strict", "tojul_strict(%s)" % lit, strict)
+        p.value(row["what"] + ": per call", "tojul(%s, 'MM/dd/yy')" % lit, row["lenient"])
+        p.value(row["what"] + ": strict per call", "tojul_strict(%s, 'MM/dd/yy')" % lit, strict)
+    p.value("the latin-1 bytes themselves read as the characters",
+            "tojul(CAST(X'3132B73235B73933' AS TEXT)) = tojul('12\u00b725\u00b793')", 1)
     p.value("TOJUL reads up to a NUL", "tojul(CAST(X'31322F32352F39330078' AS TEXT))", 150186)
     p.value("a NUL inside is not the strict form", "tojul_strict(CAST(X'31322F32352F39330078' AS TEXT))", 0)
     p.value("a text cast from an integer is read", "tojul(CAST(19931225 AS TEXT))", 0)
@@ -341,7 +364,7 @@ def run_module(ext, probes):
 def run_shell(shell, ext, probes):
     # One statement a line after the .load, so an error's line names its probe.
     script = ".load %s\n" % ext + "".join(sql + "\n" for sql, _ in probes.statements)
-    r = subprocess.run([shell, ":memory:"], input=script.encode("latin-1"), capture_output=True, timeout=120)
+    r = subprocess.run([shell, ":memory:"], input=script.encode("utf-8"), capture_output=True, timeout=120)
     got = results_from_lines(r.stdout.decode("latin-1").splitlines())
     for line in r.stderr.decode("latin-1").splitlines():
         # "Runtime error near line N: message" (or "Parse error ...").

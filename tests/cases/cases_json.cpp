@@ -4,10 +4,12 @@
 // A text is a JSON string whose characters U+0000 to U+00FF stand for its
 // bytes (latin-1), or null for a NULL pointer.  Touches no state.
 #include <cases/calendar_cases.h>
+#include <cases/string_cases.h>
 #include <cases/text_cases.h>
 #include <cases/window_cases.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,32 @@ void text(const char *s) {
       std::printf("\\u%04x", static_cast<unsigned>(c));
     } else {
       std::putchar(c);
+    }
+  }
+  std::putchar('"');
+}
+
+// A UTF-8 text (string_cases.h) as a JSON string of its characters:
+// \uXXXX for all but printable ASCII, a surrogate pair beyond U+FFFF.
+// The tables' texts are well-formed UTF-8.
+void utf8_text(std::string_view s) {
+  std::putchar('"');
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+    unsigned long c = n == 1 ? b : b & (0x7fu >> n);
+    for (std::size_t k = 1; k < n; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3fu);
+    i += n;
+    if (c == '"' || c == '\\') {
+      std::printf("\\%c", static_cast<int>(c));
+    } else if (c >= 0x20 && c <= 0x7e) {
+      std::putchar(static_cast<int>(c));
+    } else if (c <= 0xffff) {
+      std::printf("\\u%04lx", c);
+    } else {
+      c -= 0x10000;
+      std::printf("\\u%04lx\\u%04lx", 0xd800 + (c >> 10), 0xdc00 + (c & 0x3ff));
     }
   }
   std::putchar('"');
@@ -108,6 +136,14 @@ int main() {
     std::printf(", \"first_year\": %d, \"expected\": %ld, \"text\": ", c.first_year,
                 static_cast<long>(c.expected));
     text(c.text);
+  });
+  table("string_texts", kStringTexts, [](const StringTextCase &c) {
+    std::fputs("\"what\": ", stdout);
+    text(c.what);
+    std::fputs(", \"text\": ", stdout);
+    utf8_text(c.text);
+    std::printf(", \"lenient\": %ld, \"strict\": ", static_cast<long>(c.lenient));
+    text(c.strict);
   });
   table("set_window", kSetWindow, [](const SetWindowCase &c) {
     std::fputs("\"what\": ", stdout);

@@ -172,7 +172,7 @@ def main():
 
     w("## Column functions and their scalar loops, ns a date\n\n")
     w("| benchmark | ns a date |\n|---|---|\n")
-    for name, t in times.items():
+    for name, t in sorted(times.items()):
         if name.startswith(COLUMN_PREFIXES):
             w(f"| `{name}` | {t / PER_PASS:.2f} ns |\n")
     w("\n")

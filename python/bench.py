@@ -21,10 +21,10 @@ The goals, each printed as met or NOT met:
   format                    >= 50x Series.dt.strftime
   THREADS threads parsing object Series >= 4x the throughput of one
 
-Under a missed goal a line says why, from measurements of the same run:
-where an object Series' time went (the module's own phase clocks: with the
-GIL, gathering texts without it, in the column reader, waiting for the
-GIL); for S8, the library's fixed-width reader called alone on the same
+Under each goal a line says what made it or missed it, from measurements
+of the same run: where an object Series' time went (the module's own
+phase clocks: with the GIL, gathering texts without it, in the library's
+reader, waiting for the GIL); for S8, the library's fixed-width reader called alone on the same
 buffer through ctypes (libtemprix.so: found next to a build tree's module,
 or named by TEMPRIX_LIBRARY; without it that line says it was not
 measured); for threads, the GIL-held time a value under THREADS threads
@@ -96,7 +96,7 @@ def best(function, repeat):
 class Phases:
     """Where the parses of object columns spent their time while the block
     ran: ns a value with the GIL held, gathering texts without it, in the
-    column reader, and waiting to take the GIL back (the module's clocks,
+    library's reader, and waiting to take the GIL back (the module's clocks,
     summed over all threads)."""
 
     def __enter__(self):
@@ -229,7 +229,7 @@ def bench_set(name, n, r, lib):
             rest = mean - phases.held - phases.gather - phases.kernel - phases.wait
             why(met, f"{need}; a call took {mean:.1f} on average: "
                 f"GIL held {phases.held:.1f} (references taken and dropped), "
-                f"gathering texts {phases.gather:.1f}, column reader {phases.kernel:.1f}, "
+                f"gathering texts {phases.gather:.1f}, C reader {phases.kernel:.1f}, "
                 f"waiting for the GIL {phases.wait:.1f}, outside the loop {rest:.1f}")
         elif goal is GOALS["S8 array"]:
             if lib is None:

@@ -13,6 +13,8 @@
 // copy of the linked library with its kernels capped at that level;
 // --copy-of-build=deb:build-deb/src/libtemprix.so.1 on a copy of another
 // build of the library (library_copy.h).  Either may be given more than once.
+// A copy that cannot be loaded (a TMPDIR mounted noexec, say) is left out
+// with a line that says why.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,9 +89,9 @@ int main(int argc, char **argv) {
   for (const CopyRequest &request : requests) {
     std::string error;
     const auto exports = temprix_bench::load_copy(request.path, request.level, &error);
-    if (!exports) {
-      std::fprintf(stderr, "temprix_bench: %s\n", error.c_str());
-      return 2;
+    if (!exports) {  // the machine's, not the library's: say so and go on without it
+      std::printf("%s: left out: %s\n", request.label.c_str(), error.c_str());
+      continue;
     }
     const std::string what = request.path.empty()
                                  ? "the linked library, TEMPRIX_SIMD=" + request.level

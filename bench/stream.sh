@@ -71,13 +71,15 @@ sum1=$(sums --jobs 1)
 sum8=$(sums --jobs 8)
 [ "$sum1" = "$sum8" ] || { echo "temprix check --jobs 8 differs from --jobs 1" >&2; exit 1; }
 
-# Nanoseconds of one run of a command.
+# Nanoseconds of one run of a command, to the microsecond.  The clock is
+# bash's own: reading it by running date(1) would add the start of two
+# more processes (about 3 ms here) to every figure.
 once() {
   local t0 t1
-  t0=$(date +%s%N)
+  t0=${EPOCHREALTIME//[!0-9]/}
   "$@" > /dev/null 2>&1 || true   # invalid dates make both tools exit 1
-  t1=$(date +%s%N)
-  echo $(( t1 - t0 ))
+  t1=${EPOCHREALTIME//[!0-9]/}
+  echo $(( (10#$t1 - 10#$t0) * 1000 ))
 }
 # The median of the numbers given.
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

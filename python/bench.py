@@ -21,10 +21,22 @@ The goals, each printed as met or NOT met:
   format                    >= 50x Series.dt.strftime
   THREADS threads parsing object Series >= 4x the throughput of one
 
+Under each goal a line says what made it or missed it, from measurements
+of the same run: where an object Series' time went (the module's own
+phase clocks: with the GIL, gathering texts without it, in the library's
+reader, waiting for the GIL); for S8, the library's fixed-width reader called alone on the same
+buffer through ctypes (libtemprix.so: found next to a build tree's module,
+or named by TEMPRIX_LIBRARY; without it that line says it was not
+measured); for threads, the GIL-held time a value under THREADS threads
+and what the machine gives them with no GIL at all.
+
 Usage: /usr/bin/python3 python/bench.py [--size N] [--repeat R] [--threads T]
 (PYTHONPATH must reach the built module, see docs/python.md.)"""
 
 import argparse
+import concurrent.futures
+import ctypes
+import ctypes.util
 import datetime
 import os
 import sys
@@ -39,6 +51,7 @@ import pandas as pd
 _here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:] = [p for p in sys.path if os.path.abspath(p or ".") != _here]
 import temprix  # noqa: E402
+from temprix import _native  # noqa: E402
 
 WINDOW = 1969          # pandas' %y: 69-99 are 1969-1999, 00-68 are 2000-2068
 SETS = {  # name: (temprix pattern, pandas format, padded, share of impossible dates)
@@ -65,32 +78,104 @@ def texts_of(size, padded, impossible, seed=1993):
     return out
 
 
-def best(function, repeat):
+def timed(function, repeat):
+    """Every run's time and the last result."""
     times = []
     result = None
     for _ in range(repeat):
         start = time.perf_counter()
         result = function()
         times.append(time.perf_counter() - start)
+    return times, result
+
+
+def best(function, repeat):
+    times, result = timed(function, repeat)
     return min(times), result
 
 
-def threaded(functions, repeat):
-    """Best wall time of one thread per function, all started at once."""
-    def run():
-        workers = [threading.Thread(target=f) for f in functions]
-        for w in workers:
-            w.start()
-        for w in workers:
-            w.join()
-    return best(run, repeat)[0]
+class Phases:
+    """Where the parses of object columns spent their time while the block
+    ran: ns a value with the GIL held, gathering texts without it, in the
+    library's reader, and waiting to take the GIL back (the module's clocks,
+    summed over all threads)."""
+
+    def __enter__(self):
+        self.start = _native._object_phases()
+        return self
+
+    def __exit__(self, *exc):
+        end = _native._object_phases()
+        values, *spent = (b - a for a, b in zip(self.start, end))
+        self.values = values
+        self.held, self.gather, self.kernel, self.wait = (
+            t / values if values else float("nan") for t in spent)
+
+
+def library():
+    """libtemprix.so through ctypes, or None: TEMPRIX_LIBRARY, else the one
+    of the build tree whose python/ folder holds this temprix."""
+    build = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(temprix.__file__))))
+    for path in (os.environ.get("TEMPRIX_LIBRARY"), os.path.join(build, "src", "libtemprix.so"),
+                 ctypes.util.find_library("temprix")):
+        if path and (os.path.exists(path) or not os.path.dirname(path)):
+            try:
+                lib = ctypes.CDLL(path)
+            except OSError:
+                continue
+            lib.temprix_format_init.argtypes = [ctypes.c_void_p, ctypes.c_char_p,
+                                                ctypes.c_char_p, ctypes.c_int16]
+            lib.temprix_tojul_fixed_with.argtypes = [ctypes.c_void_p, ctypes.c_void_p,
+                                                     ctypes.c_size_t, ctypes.c_size_t,
+                                                     ctypes.c_void_p]
+            lib.temprix_tojul_fixed_with.restype = ctypes.c_size_t
+            return lib
+    return None
+
+
+def fixed_alone(lib, records, pattern, repeat):
+    """Best time of the library's fixed-width reader alone on the records'
+    own buffer (the output allocated before), and its results."""
+    fmt = (ctypes.c_uint64 * 8)()
+    if lib.temprix_format_init(fmt, pattern.encode(), None, WINDOW) != 0:
+        raise ValueError(pattern)
+    out = np.empty(records.size, dtype=np.int32)
+    data, width = records.ctypes.data, records.dtype.itemsize
+    call = lambda: lib.temprix_tojul_fixed_with(fmt, data, width, records.size, out.ctypes.data)
+    return best(call, repeat)[0], out
+
+
+def threaded(functions, repeat, runs=None):
+    """Best wall time of one worker thread per function, all given their
+    call at once, from the first call handed out to the last result; every
+    run's wall time is appended to `runs` when given.  The workers are
+    started (and made to wait for each other once) before anything is
+    timed, as a pool's are: starting a thread takes a few hundred
+    microseconds here, which would be timed as the parse's otherwise."""
+    everyone = threading.Barrier(len(functions))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(functions)) as pool:
+        for f in [pool.submit(everyone.wait) for _ in functions]:
+            f.result()
+
+        def run():
+            for f in [pool.submit(f) for f in functions]:
+                f.result()
+        times, _ = timed(run, repeat)
+    if runs is not None:
+        runs.extend(times)
+    return min(times)
 
 
 def verdict(ratio, goal):
     return f"goal >= {goal}x: {'met' if ratio >= goal else 'NOT met'}"
 
 
-def bench_set(name, n, r):
+def why(met, text):
+    """The line under a goal: what made it, or what made it miss."""
+    print(f"    {'met' if met else 'missed'}: {text}")
+
+
+def bench_set(name, n, r, lib):
     pattern, pandas_format, padded, impossible = SETS[name]
     texts = texts_of(n, padded, impossible)
     series = pd.Series(texts, dtype=object)
@@ -101,7 +186,9 @@ def bench_set(name, n, r):
 
     t_pandas, theirs = best(lambda: pd.to_datetime(series, format=pandas_format,
                                                    errors="coerce"), r)
-    t_series, ours = best(lambda: parse(series), r)
+    with Phases() as phases:
+        series_times, ours = timed(lambda: parse(series), r)
+    t_series = min(series_times)
     t_category, ours_category = best(lambda: parse(category), r)
     t_u8, ours_u8 = best(lambda: parse(u8), r)
     t_s8, ours_s8 = best(lambda: parse(s8), r)
@@ -111,6 +198,9 @@ def bench_set(name, n, r):
     for other in (ours_category.to_numpy(), ours_u8, ours_s8):
         assert (other == ours.to_numpy()).all()
     share = (ours == 0).mean()
+    if lib is not None:
+        t_fixed, ours_fixed = fixed_alone(lib, s8, pattern, r)
+        assert (ours_fixed == ours_s8).all()
 
     # Printed back, missing values as missing: an Int32 Series with <NA>
     # against a datetime Series with NaT.
@@ -136,9 +226,33 @@ def bench_set(name, n, r):
         ("parse S8 array vs pandas.to_datetime", t_pandas / t_s8, GOALS["S8 array"]),
         ("format vs Series.dt.strftime", t_strftime / t_format, GOALS["format"]),
     ]
+    ns = lambda t: t / n * 1e9
     for what, ratio, goal in rows:
         print(f"  {what:44s} {ratio:8.1f}x  {'' if goal is None else verdict(ratio, goal)}")
-
+        if goal is None:
+            continue
+        met = ratio >= goal
+        need = f"needs <= {ns(t_pandas) / goal:.1f} ns/value"
+        if goal is GOALS["object Series"]:
+            # The phases are means over the runs, so they are set against
+            # the mean time of a call.
+            mean = ns(sum(series_times) / len(series_times))
+            rest = mean - phases.held - phases.gather - phases.kernel - phases.wait
+            why(met, f"{need}; a call took {mean:.1f} on average: "
+                f"GIL held {phases.held:.1f} (references taken and dropped), "
+                f"gathering texts {phases.gather:.1f}, C reader {phases.kernel:.1f}, "
+                f"waiting for the GIL {phases.wait:.1f}, outside the loop {rest:.1f}")
+        elif goal is GOALS["S8 array"]:
+            if lib is None:
+                why(met, f"{need}; the C reader alone was not measured "
+                    "(no libtemprix.so: set TEMPRIX_LIBRARY)")
+                continue
+            where = ("" if met else ": the C reader alone misses it"
+                     if t_pandas / t_fixed < goal else ": parse() adds the rest")
+            why(met, f"{need}; the C fixed-width reader alone on the same buffer takes "
+                f"{ns(t_fixed):.1f} ({t_pandas / t_fixed:.0f}x), parse() {ns(t_s8):.1f}{where}")
+        elif not met:
+            why(met, need)
 
 
 def bench_threads(size, threads, r):
@@ -150,8 +264,11 @@ def bench_threads(size, threads, r):
     columns = [pd.Series(texts_of(m, padded, impossible, seed=k), dtype=object)
                for k in range(threads)]
     calls = [lambda c=c: temprix.parse(c, pattern, year_window=WINDOW) for c in columns]
-    t_one = threaded(calls[:1], r)
-    t_many = threaded(calls, r)
+    with Phases() as one:
+        t_one = threaded(calls[:1], r)
+    many_runs = []
+    with Phases() as many:
+        t_many = threaded(calls, r, many_runs)
     ratio = threads * t_one / t_many
     # The machine's own ceiling: the same texts as S8 arrays, read with the
     # GIL released for the whole call.
@@ -168,7 +285,21 @@ def bench_threads(size, threads, r):
           f"{verdict(ratio, GOALS['threads'])}{note}")
     print(f"  {'the same on S8 arrays (no GIL at all)':44s} {ceiling:8.1f}x  "
           f"(what this machine gives {threads} threads now)")
-
+    # Only one thread holds the GIL at a time: the threads' GIL-held
+    # time, summed, is a floor under their wall time.  What each thread
+    # spends without it (gathering and reading) slows too when the threads
+    # share the memory system.
+    # The share of the runs' wall time that some thread of the object path
+    # held the GIL: below 100% it sat idle between them at times.
+    bound = t_one / m * 1e9 / many.held if many.held > 0 else float("inf")
+    busy = many.held * many.values / (sum(many_runs) * 1e9)
+    why(ratio >= GOALS["threads"],
+        f"the GIL was held {many.held:.1f} ns a value under {threads} threads "
+        f"({one.held:.1f} alone), which bounds them to {bound:.1f}x, and busy "
+        f"{busy:.0%} of their wall time; without it each "
+        f"thread read a value in {many.gather + many.kernel:.1f} ns "
+        f"({one.gather + one.kernel:.1f} alone) and waited {many.wait:.1f} ns for the GIL; "
+        f"with no GIL at all the machine gave {ceiling:.1f}x{note}")
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -176,8 +307,9 @@ def main():
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--threads", type=int, default=8)
     args = parser.parse_args()
-    bench_set("mixed", args.size, args.repeat)
-    bench_set("padded", args.size, args.repeat)
+    lib = library()
+    bench_set("mixed", args.size, args.repeat, lib)
+    bench_set("padded", args.size, args.repeat, lib)
     bench_threads(args.size, args.threads, args.repeat)
 
 

@@ -141,6 +141,8 @@ def main():
         for line in avx2:
             w(line + "\n")
         w("\n")
+    for left_out in re.findall(r"^(avx2|deb): left out: (.*)$", bench, re.M):
+        w(f"The `{left_out[0]}` rows were left out of this run: {left_out[1]}.\n\n")
     deb = section(bench, f"goal rows of deb, ns a date ({PER_PASS} elements, medians):")
     if deb:
         deb_flags = (read(folder, "deb-flags.txt") or "").strip()
@@ -172,7 +174,7 @@ def main():
 
     w("## Column functions and their scalar loops, ns a date\n\n")
     w("| benchmark | ns a date |\n|---|---|\n")
-    for name, t in times.items():
+    for name, t in sorted(times.items()):
         if name.startswith(COLUMN_PREFIXES):
             w(f"| `{name}` | {t / PER_PASS:.2f} ns |\n")
     w("\n")

@@ -316,14 +316,177 @@ struct SameWidthAvx2 {
   for (std::size_t j = i; j < n; ++j) ends[j] += static_cast<std::uint32_t>(end);
   return end + rest;
 }
+
+// GCC 12's AVX-512 headers make their undefined vectors by initialising a
+// variable with itself, which -Wuninitialized reports wherever the
+// intrinsics are inlined; nothing of ours is uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#define TEMPRIX_CLI_AVX512 1
+#define TEMPRIX_CLI_TARGET_AVX512 gnu::target("avx512f,avx512bw,avx512vbmi")
+// Sixteen numbers of one digit count at a time in AVX-512 registers, for
+// CPUs with AVX-512 BW and VBMI (chosen at run time): the digits of each
+// found as put_same_width_lines_avx2 finds them, in a register of twice
+// the width, and the sixteen lines packed by two byte permutes across the
+// two registers of digits (VBMI), so that the 16 * (D + 1) bytes of the
+// lines are two 64-byte stores.  Any other sixteen numbers, and the last
+// ones of a batch, go to the AVX2 printer.
+//
+// By digit count D (1 to 7), for the stores at out and out + 64: the
+// source byte of each output byte (0-63 the first register of digits,
+// 64-127 the second; a byte past the lines takes any), and the bytes
+// that are line ends.  The registers of digits hold a number in each
+// 64-bit lane, its 8 digits the first lowest: the first numbers 0, 1, 4,
+// 5, 8, 9, 12, 13 and the second 2, 3, 6, 7, 10, 11, 14, 15, as the
+// byte unpacks within 128-bit lanes leave them.
+struct SameWidthLines16 {
+  std::uint8_t source[2][64];
+  std::uint64_t line_ends[2];
+};
+inline constexpr auto kSameWidthLines16 = [] {
+  std::array<SameWidthLines16, 8> table{};
+  for (int d = 1; d <= 7; ++d) {
+    SameWidthLines16 &t = table[static_cast<std::size_t>(d)];
+    const int width = d + 1;  // a line, its LF included
+    for (int p = 0; p < 128; ++p) {
+      const int j = p / width, c = p % width;  // line j, its byte c
+      int source = 0;
+      if (j < 16 && c == d) {
+        t.line_ends[p / 64] |= std::uint64_t{1} << (p % 64);
+      } else if (j < 16) {
+        const int lane = 2 * (j / 4) + j % 2;
+        source = (j % 4 < 2 ? 0 : 64) + 8 * lane + 8 - d + c;
+      }
+      t.source[p / 64][p % 64] = static_cast<std::uint8_t>(source);
+    }
+  }
+  return table;
+}();
+// Line 15's LF is the last byte of the lines: 16 * (D + 1) - 1.
+static_assert(kSameWidthLines16[7].line_ends[1] >> 63 == 1 &&
+              kSameWidthLines16[3].line_ends[0] >> 63 == 1);
+
+[[TEMPRIX_CLI_TARGET_AVX512, gnu::always_inline]] inline __m512i opaque_avx512(__m512i v) noexcept {
+  __asm__("" : "+v"(v));
+  return v;
+}
+
+// As split_10000_avx2, sixteen lanes.
+[[TEMPRIX_CLI_TARGET_AVX512, gnu::always_inline]] inline void split_10000_avx512(
+    __m512i d, __m512i &high, __m512i &low) noexcept {
+  const __m512i by_10000 = _mm512_set1_epi64(13743896);
+  high = _mm512_mask_blend_epi32(
+      0xAAAA, _mm512_srli_epi64(_mm512_mul_epu32(d, by_10000), 37),
+      _mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(d, 32), by_10000), 5));
+  low = _mm512_sub_epi32(d, _mm512_mullo_epi32(high, _mm512_set1_epi32(10000)));
+}
+
+// As digit_pairs_avx2.
+[[TEMPRIX_CLI_TARGET_AVX512, gnu::always_inline]] inline __m512i digit_pairs_avx512(__m512i v) noexcept {
+  const __m512i tens = _mm512_mulhi_epu16(v, _mm512_set1_epi16(6554));
+  const __m512i units =
+      _mm512_sub_epi16(v, _mm512_mullo_epi16(tens, opaque_avx512(_mm512_set1_epi16(10))));
+  return _mm512_add_epi8(_mm512_or_si512(tens, _mm512_slli_epi16(units, 8)), _mm512_set1_epi8('0'));
+}
+
+// The registers for sixteen numbers of `digits` digits.
+struct SameWidthAvx512 {
+  __m512i least, most, source_low, source_high, ends;
+  __mmask64 line_ends_low, line_ends_high;
+  std::uint32_t digits;
+};
+[[TEMPRIX_CLI_TARGET_AVX512, gnu::always_inline]] inline SameWidthAvx512 same_width_avx512(
+    std::uint32_t digits) noexcept {
+  const SameWidthLines &w = kSameWidthLines[digits];
+  const SameWidthLines16 &t = kSameWidthLines16[digits];
+  const int line = static_cast<int>(digits) + 1;
+  return {_mm512_set1_epi32(w.least),
+          _mm512_set1_epi32(w.most),
+          _mm512_loadu_si512(t.source[0]),
+          _mm512_loadu_si512(t.source[1]),
+          _mm512_mullo_epi32(_mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+                             _mm512_set1_epi32(line)),
+          t.line_ends[0],
+          t.line_ends[1],
+          digits};
+}
+
+// Sixteen numbers d of same.digits digits each, [0, 9999999], as lines at
+// out, by the steps of put_same_width_lines_avx2.  Stores 64 bytes at out
+// and at out + 64.
+[[TEMPRIX_CLI_TARGET_AVX512, gnu::always_inline]] inline void put_same_width_lines_avx512(
+    __m512i d, const SameWidthAvx512 &same, char *out) noexcept {
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i high, low;
+  split_10000_avx512(d, high, low);
+  const __m512i halves = _mm512_or_si512(high, _mm512_slli_epi32(low, 16));
+  const __m512i hundreds = _mm512_srli_epi16(_mm512_mulhi_epu16(halves, _mm512_set1_epi16(5243)), 3);
+  const __m512i pairs = _mm512_or_si512(
+      hundreds,
+      _mm512_slli_epi16(
+          _mm512_sub_epi16(halves, _mm512_mullo_epi16(hundreds, opaque_avx512(_mm512_set1_epi16(100)))),
+          8));
+  const __m512i first = digit_pairs_avx512(_mm512_unpacklo_epi8(pairs, zero));
+  const __m512i second = digit_pairs_avx512(_mm512_unpackhi_epi8(pairs, zero));
+  const __m512i lf = _mm512_set1_epi8('\n');
+  _mm512_storeu_si512(out, _mm512_mask_blend_epi8(same.line_ends_low,
+                                                  _mm512_permutex2var_epi8(first, same.source_low, second), lf));
+  _mm512_storeu_si512(out + 64, _mm512_mask_blend_epi8(same.line_ends_high,
+                                                       _mm512_permutex2var_epi8(first, same.source_high, second),
+                                                       lf));
+}
+
+// put_short_number_lines_avx2, sixteen numbers of one digit count at a
+// time.  Stores at most 8 * n bytes: a group of sixteen starts at most
+// 8 * i bytes into out and stores 128.
+[[TEMPRIX_CLI_TARGET_AVX512]] inline std::size_t put_short_number_lines_avx512(
+    const std::int32_t *days, std::size_t n, char *out, std::uint32_t *ends) noexcept {
+  const auto digits_of = [](std::int32_t day) {
+    return day > 0 && day <= 9999999 ? short_day_number_digits(static_cast<std::uint32_t>(day)) : 1u;
+  };
+  SameWidthAvx512 same = same_width_avx512(n > 0 ? digits_of(days[0]) : 1);
+  std::size_t i = 0, end = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i raw = _mm512_loadu_si512(days + i);
+    std::size_t k = 0;
+    if ((_mm512_cmpgt_epi32_mask(same.least, raw) | _mm512_cmpgt_epi32_mask(raw, same.most)) == 0)
+        [[likely]] {
+      put_same_width_lines_avx512(raw, same, out + end);
+      _mm512_storeu_si512(ends + i, _mm512_add_epi32(same.ends, _mm512_set1_epi32(static_cast<int>(end))));
+      end += 16 * (same.digits + 1);
+      continue;
+    }
+    k = put_short_number_lines_avx2(days + i, 16, out + end, ends + i);
+    if (k == kTooLong) return kTooLong;
+    _mm512_storeu_si512(ends + i, _mm512_add_epi32(_mm512_loadu_si512(ends + i),
+                                                   _mm512_set1_epi32(static_cast<int>(end))));
+    end += k;
+    same = same_width_avx512(digits_of(days[i + 15]));
+  }
+  const std::size_t rest = put_short_number_lines_avx2(days + i, n - i, out + end, ends + i);
+  if (rest == kTooLong) return kTooLong;
+  for (std::size_t j = i; j < n; ++j) ends[j] += static_cast<std::uint32_t>(end);
+  return end + rest;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
-// put_short_number_lines_scalar, with AVX2 where the CPU has it.
+// put_short_number_lines_scalar, with AVX-512 or AVX2 where the CPU has it.
 inline std::size_t put_short_number_lines(const std::int32_t *days, std::size_t n, char *out,
                                           std::uint32_t *ends) noexcept {
 #if defined(TEMPRIX_CLI_AVX2)
-  static const bool has_avx2 = __builtin_cpu_supports("avx2");
-  if (has_avx2) return put_short_number_lines_avx2(days, n, out, ends);
+  static const int level = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                   __builtin_cpu_supports("avx512vbmi")
+                               ? 2
+                           : __builtin_cpu_supports("avx2") ? 1
+                                                            : 0;
+  if (level == 2) return put_short_number_lines_avx512(days, n, out, ends);
+  if (level == 1) return put_short_number_lines_avx2(days, n, out, ends);
 #endif
   return put_short_number_lines_scalar(days, n, out, ends);
 }

@@ -65,14 +65,19 @@ class OrderedPipeline {
         if (stop_) return;
       }
       const bool more = fill(slots[i]);
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (!more) {
         input_done_ = true;
+        lock.unlock();
         work_ready_.notify_all();
         return;
       }
       state_[i] = State::filled;
       filled_ = seq + 1;
+      // Each wake-up after the mutex is let go: a thread woken while it is
+      // held would only wait again, for the mutex (here, in a VM, a
+      // second sleep and wake-up of tens of microseconds a block).
+      lock.unlock();
       work_ready_.notify_one();
     }
   }
@@ -111,7 +116,9 @@ class OrderedPipeline {
         writing_ = false;
         state_[i] = State::free;
         ++next_write_;
+        lock.unlock();
         slot_freed_.notify_one();
+        lock.lock();
       }
     }
   }

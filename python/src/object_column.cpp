@@ -5,10 +5,12 @@
 // elements apart, gathering their bytes into the column layout, reading
 // it, fetching the next block's objects into the cache) runs without it.
 // Shared state: two atomics, the count of calls in progress and the turn
-// that calls running at once pass between them before taking the GIL back.
+// that calls running at once pass between them before taking the GIL back;
+// and the running totals of where the calls' time went (object_phases).
 #include "object_column.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -25,13 +27,49 @@
 namespace temprix_py {
 namespace {
 
+// Nanoseconds of the steady clock.  Read a few times a block (thousands of
+// elements), so its 20-30 ns cost nothing a value.
+inline std::uint64_t now_ns() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+// The totals of object_phases, over every call on every thread; each call
+// adds its own once, at its end.
+struct PhaseTotals {
+  std::atomic<std::uint64_t> values{0}, held{0}, gather{0}, kernel{0}, wait{0};
+};
+PhaseTotals phase_totals;
+
 void read_column(const temprix_format &f, bool strict, const char *data,
-                 const std::int32_t *offsets, std::size_t count, std::int32_t *out) {
+                 const std::int32_t *offsets, std::size_t count, std::int32_t *out,
+                 std::uint64_t &kernel_ns) {
+  const std::uint64_t start = now_ns();
   if (strict) {
     temprix_tojul_strict_column_with(&f, data, offsets, count, out);
   } else {
     temprix_tojul_column_with(&f, data, offsets, count, out);
   }
+  kernel_ns += now_ns() - start;
+}
+
+// Texts of up to kRecord bytes (M/d/yy dates and most short forms) are
+// gathered as NUL-padded records of that width, one store each, and read
+// by the fixed-width reader; a longer text ends the records and the rest
+// of the block is gathered as a column.
+constexpr std::size_t kRecord = 8;
+
+// `count` such records.
+void read_records(const temprix_format &f, bool strict, const char *data, std::size_t count,
+                  std::int32_t *out, std::uint64_t &kernel_ns) {
+  const std::uint64_t start = now_ns();
+  if (strict) {
+    temprix_tojul_strict_fixed_with(&f, data, kRecord, count, out);
+  } else {
+    temprix_tojul_fixed_with(&f, data, kRecord, count, out);
+  }
+  kernel_ns += now_ns() - start;
 }
 
 // One NUL-ended text, where it lies.
@@ -67,18 +105,24 @@ bool is_numpy_nan(PyObject *item) {
 
 // Working space of the object path, allocated once per call (about 600
 // KiB).  A block holds up to kTexts elements.  While a block is read, the
-// next block's objects (a short str is 64 bytes) are fetched into the
-// core's cache, to be there when their references are taken and dropped.
-// Measured with that fetch: one thread, blocks of 2,048 to 16,384 alike;
-// threads spinning for the turn (see Turn), 2,048 to 8,192 alike and
-// 16,384 slower, as more of its objects leave the cache before their
-// pass, so they take kSpinning; threads that sleep for the GIL, large
-// blocks, as every hand-off costs a wake-up.  The column holds the
-// block's texts up to 16 bytes each on average; longer ones end the
-// column early and a new one starts.
+// next block's objects (a short str is 48 or 64 bytes) are fetched into
+// the core's cache, to be there when their references are taken and
+// dropped.  Measured with that fetch (1M short texts, in-process rounds):
+// - a call alone takes kAlone: its block's objects and the next block's
+//   (some 180 KiB each) stay in a core's 1 MiB L2 with the working space
+//   (the GIL-held passes 2.2-2.8 ns a value against 3.3-3.9 with 16,384,
+//   whose objects spill from L2 before their pass; 1,024 lost as much in
+//   per-block costs);
+// - threads spinning for the turn (see Turn), 2,048 to 8,192 alike and
+//   16,384 slower, so they take kSpinning;
+// - threads that sleep for the GIL, large blocks, as every hand-off costs
+//   a wake-up.
+// The column holds the block's texts up to 16 bytes each on average;
+// longer ones end the column early and a new one starts.
 struct ObjectBlock {
   static constexpr std::size_t kTexts = 16384;
   static constexpr std::size_t kSpinning = 4096;
+  static constexpr std::size_t kAlone = 2048;
   static constexpr std::size_t kBytes = 16 * kTexts;
   PyObject *refs[kTexts];        // the block's elements, a reference held to each
   std::uintptr_t ahead[kTexts];  // the next block's element addresses: cache hints only
@@ -87,7 +131,10 @@ struct ObjectBlock {
   char data[kBytes];
 };
 static_assert(ObjectBlock::kBytes < INT32_MAX, "offsets are int32");
-static_assert(ObjectBlock::kSpinning <= ObjectBlock::kTexts, "a spinning block fits the space");
+static_assert(kRecord * ObjectBlock::kTexts <= ObjectBlock::kBytes, "the records fit the data");
+static_assert(ObjectBlock::kSpinning <= ObjectBlock::kTexts &&
+                  ObjectBlock::kAlone <= ObjectBlock::kTexts,
+              "every block size fits the space");
 static_assert(sizeof(std::uintptr_t) == sizeof(PyObject *), "an address copied as its bytes");
 
 // Copies the `length` bytes at `from` to `to`, without a call or a
@@ -108,6 +155,23 @@ inline void copy_text(char *to, const char *from, std::size_t length) {
   } else {
     std::memcpy(to, from, length);
   }
+}
+
+// The `length` (at most kRecord) bytes at `from` as a record of kRecord
+// bytes, NUL-padded, at `to`.  For 4 to 8 bytes, two loads of 4 bytes at 0
+// and length - 4 cover the text and read nothing outside it; where they
+// overlap they hold the same bytes, so or-ing them is exact.
+inline void store_record(char *to, const char *from, std::size_t length) {
+  std::uint64_t word = 0;
+  if (length >= 4 && std::endian::native == std::endian::little) {
+    std::uint32_t low, high;
+    std::memcpy(&low, from, 4);
+    std::memcpy(&high, from + length - 4, 4);
+    word = low | static_cast<std::uint64_t>(high) << (8 * (length - 4));  // shift 0 to 32
+  } else {
+    std::memcpy(&word, from, length);  // the rest stays NUL
+  }
+  std::memcpy(to, &word, kRecord);
 }
 
 // The two cache lines that a short str (64 bytes, 16-aligned) may span,
@@ -132,12 +196,13 @@ inline void fetch_object(std::uintptr_t address) {
 // (measured, one thread: 9.0-9.4 ns a value against 10.5 with a fetch
 // pass after the read, and 12.5 with neither).  They are cache hints
 // only: the pointers are read again from the container, with the GIL,
-// before any use.
+// before any use.  The column reader's time is added to kernel_ns.
 std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s, ObjectBlock &b,
                        std::size_t n, std::size_t ahead, std::int32_t *out,
-                       std::uint8_t *missing) {
+                       std::uint8_t *missing, std::uint64_t &kernel_ns) {
   std::size_t start = 0, used = 0;  // the column being filled: elements [start, i)
   std::size_t others = 0, longs = 0;
+  bool records = true;  // [start, i) are records of kRecord bytes, not a column
   b.offsets[0] = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (i < ahead) fetch_object(b.ahead[i]);
@@ -178,20 +243,34 @@ std::size_t read_block(const temprix_format &f, bool strict, const Sentinels &s,
       length = 0;
       ++longs;
     }
-    if (used + length > ObjectBlock::kBytes) {  // the column is full: read it
-      read_column(f, strict, b.data, b.offsets + start, i - start, out + start);
+    if (records && length > kRecord) {  // the records end: read them, go on as a column
+      read_records(f, strict, b.data, i - start, out + start, kernel_ns);
+      records = false;
       start = i;
-      used = 0;
       b.offsets[start] = 0;
     }
-    copy_text(b.data + used, text, length);
-    used += length;  // <= kBytes < 2^31
-    b.offsets[i + 1] = static_cast<std::int32_t>(used);
+    if (records) {
+      store_record(b.data + (i - start) * kRecord, text, length);
+    } else {
+      if (used + length > ObjectBlock::kBytes) {  // the column is full: read it
+        read_column(f, strict, b.data, b.offsets + start, i - start, out + start, kernel_ns);
+        start = i;
+        used = 0;
+        b.offsets[start] = 0;
+      }
+      copy_text(b.data + used, text, length);
+      used += length;  // <= kBytes < 2^31
+      b.offsets[i + 1] = static_cast<std::int32_t>(used);
+    }
     b.kind[i] = kind;
     if (missing != nullptr) missing[i] = kind == kMissing;
   }
   for (std::size_t i = n; i < ahead; ++i) fetch_object(b.ahead[i]);
-  read_column(f, strict, b.data, b.offsets + start, n - start, out + start);
+  if (records) {
+    read_records(f, strict, b.data, n - start, out + start, kernel_ns);
+  } else {
+    read_column(f, strict, b.data, b.offsets + start, n - start, out + start, kernel_ns);
+  }
   for (std::size_t i = 0; longs != 0 && i < n; ++i) {
     // The text ends at its first NUL: the str's or bytes' own NUL-ended bytes.
     if (b.kind[i] == kLong) {
@@ -253,8 +332,7 @@ class Turn {
 
   // Whether this call is to wait for the turn: other calls run at once,
   // and no more of them than the process has processors.
-  bool spins() {
-    const int calls = calls_in_progress.load(std::memory_order_relaxed);
+  bool spins(int calls) {
     if (calls <= 1) return false;
     if (processors_ == 0) processors_ = usable_processors();
     return calls <= processors_;
@@ -296,6 +374,14 @@ struct InProgress {
 
 }  // namespace
 
+ObjectPhases object_phases() {
+  return ObjectPhases{phase_totals.values.load(std::memory_order_relaxed),
+                      phase_totals.held.load(std::memory_order_relaxed),
+                      phase_totals.gather.load(std::memory_order_relaxed),
+                      phase_totals.kernel.load(std::memory_order_relaxed),
+                      phase_totals.wait.load(std::memory_order_relaxed)};
+}
+
 bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
                    const Sentinels &s, std::int32_t *out, std::uint8_t *missing) {
   const bool is_array = PyArray_Check(container);
@@ -310,6 +396,10 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
                     : static_cast<std::size_t>(PySequence_Fast_GET_SIZE(container));
   };
   if (count == 0) return true;
+  // Where this call's time goes (object_phases): held = the whole call
+  // less the time without the GIL (reading blocks, waiting to take it back).
+  const std::uint64_t call_start = now_ns();
+  std::uint64_t free_ns = 0, kernel_ns = 0, wait_ns = 0;
   auto *block = static_cast<ObjectBlock *>(PyMem_Malloc(sizeof(ObjectBlock)));
   if (block == nullptr) {
     PyErr_NoMemory();
@@ -354,8 +444,10 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
       ok = false;
       break;
     }
-    const bool spins = turn.spins();
-    const std::size_t size = spins ? ObjectBlock::kSpinning : kTexts;
+    const int calls = calls_in_progress.load(std::memory_order_relaxed);
+    const bool spins = turn.spins(calls);
+    const std::size_t size =
+        calls <= 1 ? ObjectBlock::kAlone : spins ? ObjectBlock::kSpinning : kTexts;
     PyObject *const *items = items_of() + first;
     const std::size_t n = count - first < size ? count - first : size;
     std::size_t taken = 0;
@@ -376,18 +468,29 @@ bool parse_objects(const temprix_format &f, PyObject *container, std::size_t cou
     const std::size_t rest = count - first - n;
     const std::size_t m = rest < size ? rest : size;
     std::memcpy(block->ahead, items + n, m * sizeof(PyObject *));
+    const std::uint64_t released = now_ns();
     PyThreadState *thread = PyEval_SaveThread();
     turn.give_back();
     others = read_block(f, strict, s, *block, n, m, out + first,
-                        missing != nullptr ? missing + first : nullptr);
+                        missing != nullptr ? missing + first : nullptr, kernel_ns);
+    const std::uint64_t read = now_ns();
     // With other calls running at once, the GIL changes hands between them
     // after every block: wait for the turn (see Turn).
     if (spins) turn.wait();
     PyEval_RestoreThread(thread);
+    const std::uint64_t taken_back = now_ns();
+    free_ns += read - released;
+    wait_ns += taken_back - read;
     first += n;
   }
   turn.give_back();
   PyMem_Free(block);
+  const std::uint64_t total = now_ns() - call_start;
+  phase_totals.values.fetch_add(first, std::memory_order_relaxed);
+  phase_totals.held.fetch_add(total - free_ns - wait_ns, std::memory_order_relaxed);
+  phase_totals.gather.fetch_add(free_ns - kernel_ns, std::memory_order_relaxed);
+  phase_totals.kernel.fetch_add(kernel_ns, std::memory_order_relaxed);
+  phase_totals.wait.fetch_add(wait_ns, std::memory_order_relaxed);
   return ok;
 }
 

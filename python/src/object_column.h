@@ -25,6 +25,19 @@ struct Sentinels {
 // the first element of another type, RuntimeError when the container no
 // longer has `count` elements at the start of a block (a list resized by
 // another thread), MemoryError.
+// Where the object path's time went, summed over every call of
+// parse_objects on every thread since the module was loaded, in
+// nanoseconds of the steady clock: `values` elements read; `held` with the
+// GIL (taking and dropping references, the other-type check, the working
+// space); `gather` without it, telling the elements apart and copying
+// their texts into the records or column layout; `kernel` in the library's
+// readers; `wait` taking the GIL back after a block (a turn's spin
+// included).  For the benchmark, which says where a value's time goes.
+struct ObjectPhases {
+  std::uint64_t values, held, gather, kernel, wait;
+};
+ObjectPhases object_phases();
+
 bool parse_objects(const temprix_format &f, PyObject *container, std::size_t count, bool strict,
                    const Sentinels &s, std::int32_t *out, std::uint8_t *missing);
 

@@ -338,6 +338,16 @@ PyObject *py_format(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObjec
   return result;
 }
 
+// _object_phases(): the totals of object_phases as a tuple of ints.
+PyObject *py_object_phases(PyObject *, PyObject *) {
+  const ObjectPhases p = object_phases();
+  return Py_BuildValue("(KKKKK)", static_cast<unsigned long long>(p.values),
+                       static_cast<unsigned long long>(p.held),
+                       static_cast<unsigned long long>(p.gather),
+                       static_cast<unsigned long long>(p.kernel),
+                       static_cast<unsigned long long>(p.wait));
+}
+
 }  // namespace
 
 PyMethodDef vector_methods[] = {
@@ -346,6 +356,10 @@ PyMethodDef vector_methods[] = {
                     "ndarray[int32]"),
     TEMPRIX_PY_FAST("_format", py_format,
                     "_format(days, mask, format, year_window, na) -> ndarray[object]"),
+    {"_object_phases", py_object_phases, METH_NOARGS,
+     "_object_phases() -> (values, held, gather, kernel, wait): nanoseconds that the parses "
+     "of object columns spent with the GIL, gathering texts without it, in the column "
+     "reader and taking the GIL back, summed over all calls and threads since import"},
     {nullptr, nullptr, 0, nullptr},
 };
 

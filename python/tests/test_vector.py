@@ -170,9 +170,10 @@ def texts_of_every_length(seed):
     return out
 
 
-# The object path reads blocks of 16,384 elements, or of 4,096 while calls
-# on other threads run at once and spin for the GIL (object_column.cpp).
-OBJECT_BLOCKS = (16384, 4096)
+# The object path reads blocks of 2,048 elements when a call runs alone,
+# 4,096 while calls on other threads run at once and spin for the GIL, and
+# 16,384 while they sleep for it (object_column.cpp).
+OBJECT_BLOCKS = (16384, 4096, 2048)
 
 
 def object_kinds(texts):
@@ -219,6 +220,32 @@ def test_object_texts_of_every_length_and_kind(strict):
                 assert got == expected[:size], (name, size, type(container))
 
 
+@pytest.mark.parametrize("strict", [False, True])
+def test_object_texts_of_record_width_and_longer_ones_after_them(strict):
+    # Texts of up to 8 bytes are gathered as NUL-padded 8-byte records
+    # until a longer one ends the records for the rest of the block: blocks
+    # of short texts only (some holding a NUL, which the strict reading
+    # takes as text after the date), and one long text planted first, last
+    # and around every block boundary, in every form of element, equal the
+    # scalar function.
+    temprix.set_short_date("M/d/yy")
+    every = texts_of_every_length(3)
+    short = [t for t in every if len(t) <= 8]
+    short = [t[:3] + "\0" + t[4:] if i % 50 == 7 and len(t) > 4 else t
+             for i, t in enumerate(short)]
+    size = 2 * max(OBJECT_BLOCKS) + 3
+    short = (short * (size // len(short) + 1))[:size]
+    long_text = next(t for t in every if len(t) == 10 and temprix.tojul(t) != 0)
+    places = sorted({0, 1, size - 1, *(b + d for b in OBJECT_BLOCKS for d in (-1, 0, 1))})
+    inputs = [short] + [short[:p] + [long_text] + short[p + 1:] for p in places]
+    for values in inputs:
+        for name, forms in object_kinds(values).items():
+            expected = scalar_days(forms, strict)
+            for container in (forms, np.array(forms, dtype=object)):
+                got = temprix.parse(container, strict=strict).tolist()
+                assert got == expected, (name, type(container))
+
+
 def test_object_texts_parsed_by_threads_at_once():
     # Calls running at once pass a turn between them before taking the GIL
     # back after each block, in smaller blocks: two threads (so that a
@@ -250,6 +277,27 @@ def test_object_texts_parsed_by_threads_at_once():
     for t in threads:
         t.join()
     assert errors == []
+
+
+def test_object_phase_clocks_account_for_each_call():
+    # The clocks the benchmark reads to say where a value's time goes: the
+    # object path counts exactly the elements it read, and its phases add
+    # up to no more than the call's own time; other paths add nothing.
+    from temprix import _native
+    temprix.set_short_date("M/d/yy")
+    texts = texts_of_every_length(2)
+    for values in (texts, np.array(texts[:max(OBJECT_BLOCKS) + 1], dtype=object), texts[:1],
+                   [], np.array(texts, dtype="S40")):
+        before = _native._object_phases()
+        start = time.perf_counter_ns()
+        temprix.parse(values)
+        wall = time.perf_counter_ns() - start
+        count, *spent = (b - a for a, b in zip(before, _native._object_phases()))
+        is_objects = not isinstance(values, np.ndarray) or values.dtype == object
+        assert count == (len(values) if is_objects else 0)
+        held, gather, kernel, wait = spent
+        assert (held > 0 and gather > 0 and kernel > 0) == (count > 0), spent
+        assert wait >= 0 and sum(spent) <= wall, (spent, wall)
 
 
 def test_missing_values_and_empty_inputs():

@@ -27,7 +27,7 @@ for compiler in gcc clang; do
   echo "-- build and test with $cxx"
   cmake -S . -B "$build" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
         -DTEMPRIX_BUILD_PYTHON=ON -DTEMPRIX_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target temprix_python temprix_cases_json >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target temprix_python temprix_cases_json temprix >/dev/null
   ctest --test-dir "$build" -L python --output-on-failure
 done
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "day_number_text.h"
@@ -205,7 +206,25 @@ TEST(DayNumberText, EveryDayNumberAsToChars) {
   }
 }
 
-// The batch printers (the AVX2 one where the CPU has it) against the
+using Printer = std::size_t (*)(const std::int32_t *, std::size_t, char *, std::uint32_t *) noexcept;
+
+// The batch printer of every level this CPU has, and the dispatched one.
+std::vector<std::pair<const char *, Printer>> printers() {
+  std::vector<std::pair<const char *, Printer>> all = {
+      {"chosen", temprix_cli::put_short_number_lines},
+      {"scalar", temprix_cli::put_short_number_lines_scalar}};
+#if defined(TEMPRIX_CLI_AVX2)
+  if (__builtin_cpu_supports("avx2")) all.emplace_back("avx2", temprix_cli::put_short_number_lines_avx2);
+#endif
+#if defined(TEMPRIX_CLI_AVX512)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi"))
+    all.emplace_back("avx512", temprix_cli::put_short_number_lines_avx512);
+#endif
+  return all;
+}
+
+// The batch printers (the AVX-512 and AVX2 ones where the CPU has them) against the
 // one-at-a-time one, negatives read as 0, and kTooLong for 8 digits; the
 // sizes cover every remainder of the eight-at-a-time loop.  Every other
 // round keeps one digit count for runs of numbers, as a file of dates
@@ -239,18 +258,19 @@ TEST(DayNumberText, BatchesAsOneAtATime) {
       want += '\n';
       want_ends.push_back(static_cast<std::uint32_t>(want.size()));
     }
-    using Printer = std::size_t (*)(const std::int32_t *, std::size_t, char *, std::uint32_t *) noexcept;
-    for (const Printer print : {temprix_cli::put_short_number_lines,
-                                temprix_cli::put_short_number_lines_scalar}) {
-      std::string out(8 * n, '?');
+    for (const auto &[name, print] : printers()) {
+      // Exactly the 8 * n bytes a printer may store, so that a store past
+      // them is a heap overflow under the sanitizers.
+      std::vector<char> out(8 * n, '?');
       std::vector<std::uint32_t> ends(n);
       const std::size_t k = print(days.data(), n, out.data(), ends.data());
       if (wide) {
-        ASSERT_EQ(k, temprix_cli::kTooLong);
+        ASSERT_EQ(k, temprix_cli::kTooLong) << name;
         continue;
       }
-      ASSERT_EQ(out.substr(0, k), want) << "round " << round;
-      ASSERT_EQ(ends, want_ends) << "round " << round;
+      ASSERT_LE(k, out.size()) << name;
+      ASSERT_EQ(std::string(out.data(), k), want) << name << ", round " << round;
+      ASSERT_EQ(ends, want_ends) << name << ", round " << round;
     }
   }
 }

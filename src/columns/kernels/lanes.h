@@ -281,39 +281,21 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
-  // Blocks of Width-byte records (8 or 16) from p on, `blocks` of them, as
-  // run_of_eights_in, while every lane of a block, its first 8 bytes
-  // widened by widened_eights, is one that printed_eights<true> takes:
-  // two_digit_shape's shape with a two-digit year ("1/5/93", "12/5/93",
-  // "4/31/07" and printed dates alike); those lanes get what decide_eights
-  // or decide_texts gives them, finish_short in place of finish for such
-  // years.  A 16-byte record is read so only when it has a NUL in its
-  // first 9 bytes: its text then lies in the first 8, and reads as that of
-  // an 8-byte record of those bytes.  noinline and flatten as
-  // run_of_sixteens_in, for the same reason.
-  template <std::size_t Width>
+  // Blocks of 8-byte records as run_of_eights_in, while every lane of a
+  // block, once widened_eights has widened its fields, is one that
+  // printed_eights<true> takes: two_digit_shape's shape with a two-digit
+  // year ("1/5/93", "12/5/93", "4/31/07" and printed dates alike); those
+  // lanes get what decide_eights gives them, finish_short in place of
+  // finish for such years.  noinline and
+  // flatten as run_of_sixteens_in, for the same reason.
   [[gnu::flatten, gnu::noinline]] static std::size_t run_of_widened_eights(
       const char *p, std::size_t blocks, const LaneSettings s, std::int32_t *out,
       std::uint8_t *reasons, KernelTally &tally) {
-    static_assert(Width == 8 || Width == 16);
     KernelTally run{0, 0};
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       V raw[3];
-      const char *block_start = p + b * Width * N;
-      if constexpr (Width == 8) {
-        Ops::load_eights(block_start, raw);
-      } else {
-        T t[R];
-        Ops::load_texts([&](int k) { return block_start + 16 * k; }, t);
-        Ops::words_of(t, raw);
-        // A NUL in bytes 0-8: the text has at most 8 bytes.
-        const M ended =
-            Ops::mor(Ops::mnot(Ops::eq(Ops::bor(Ops::zero_bytes(raw[0]), Ops::zero_bytes(raw[1])),
-                                       Ops::zero())),
-                     is(raw[2], 0xFFu, 0));
-        if (Ops::bits(ended) != kAllLanes) break;
-      }
+      Ops::load_eights(p + b * 8 * N, raw);
       raw[2] = Ops::zero();
       V words[3];
       widened_eights(raw, words);
@@ -331,8 +313,8 @@ struct Lanes {
     std::size_t b = run_of_eights_in(p, blocks, s, out, reasons, tally);
     if (b < blocks) {
       const std::size_t at = b * static_cast<std::size_t>(N);
-      b += run_of_widened_eights<8>(p + 8 * at, blocks - b, s, out + at,
-                                    reasons != nullptr ? reasons + at : nullptr, tally);
+      b += run_of_widened_eights(p + 8 * at, blocks - b, s, out + at,
+                                 reasons != nullptr ? reasons + at : nullptr, tally);
     }
     return b;
   }
@@ -684,17 +666,11 @@ struct Lanes {
     tally.zeros += run.zeros;
     return b;
   }
-  // The runs in turn: printed dates, texts of at most 8 bytes, then any
-  // whose fields widen.
+  // The two runs in turn: printed dates, then any whose fields widen.
   static std::size_t run_of_sixteens(const char *p, std::size_t blocks, const LaneSettings &s,
                                      std::int32_t *out, std::uint8_t *reasons,
                                      KernelTally &tally) {
     std::size_t b = run_of_sixteens_in<false>(p, blocks, s, out, reasons, tally);
-    if (b < blocks) {
-      const std::size_t at = b * static_cast<std::size_t>(N);
-      b += run_of_widened_eights<16>(p + 16 * at, blocks - b, s, out + at,
-                                     reasons != nullptr ? reasons + at : nullptr, tally);
-    }
     if (b < blocks) {
       const std::size_t at = b * static_cast<std::size_t>(N);
       b += run_of_sixteens_in<true>(p + 16 * at, blocks - b, s, out + at,

@@ -21,10 +21,10 @@ The goals, each printed as met or NOT met:
   format                    >= 50x Series.dt.strftime
   THREADS threads parsing object Series >= 4x the throughput of one
 
-Under a missed goal a line says why, from measurements of the same run:
-where an object Series' time went (the module's own phase clocks: with the
-GIL, gathering texts without it, in the column reader, waiting for the
-GIL); for S8, the library's fixed-width reader called alone on the same
+Under each goal a line says what made it or missed it, from measurements
+of the same run: where an object Series' time went (the module's own
+phase clocks: with the GIL, gathering texts without it, in the library's
+reader, waiting for the GIL); for S8, the library's fixed-width reader called alone on the same
 buffer through ctypes (libtemprix.so: found next to a build tree's module,
 or named by TEMPRIX_LIBRARY; without it that line says it was not
 measured); for threads, the GIL-held time a value under THREADS threads
@@ -34,6 +34,7 @@ Usage: /usr/bin/python3 python/bench.py [--size N] [--repeat R] [--threads T]
 (PYTHONPATH must reach the built module, see docs/python.md.)"""
 
 import argparse
+import concurrent.futures
 import ctypes
 import ctypes.util
 import datetime
@@ -96,7 +97,7 @@ def best(function, repeat):
 class Phases:
     """Where the parses of object columns spent their time while the block
     ran: ns a value with the GIL held, gathering texts without it, in the
-    column reader, and waiting to take the GIL back (the module's clocks,
+    library's reader, and waiting to take the GIL back (the module's clocks,
     summed over all threads)."""
 
     def __enter__(self):
@@ -144,15 +145,25 @@ def fixed_alone(lib, records, pattern, repeat):
     return best(call, repeat)[0], out
 
 
-def threaded(functions, repeat):
-    """Best wall time of one thread per function, all started at once."""
-    def run():
-        workers = [threading.Thread(target=f) for f in functions]
-        for w in workers:
-            w.start()
-        for w in workers:
-            w.join()
-    return best(run, repeat)[0]
+def threaded(functions, repeat, runs=None):
+    """Best wall time of one worker thread per function, all given their
+    call at once, from the first call handed out to the last result; every
+    run's wall time is appended to `runs` when given.  The workers are
+    started (and made to wait for each other once) before anything is
+    timed, as a pool's are: starting a thread takes a few hundred
+    microseconds here, which would be timed as the parse's otherwise."""
+    everyone = threading.Barrier(len(functions))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(functions)) as pool:
+        for f in [pool.submit(everyone.wait) for _ in functions]:
+            f.result()
+
+        def run():
+            for f in [pool.submit(f) for f in functions]:
+                f.result()
+        times, _ = timed(run, repeat)
+    if runs is not None:
+        runs.extend(times)
+    return min(times)
 
 
 def verdict(ratio, goal):
@@ -229,7 +240,7 @@ def bench_set(name, n, r, lib):
             rest = mean - phases.held - phases.gather - phases.kernel - phases.wait
             why(met, f"{need}; a call took {mean:.1f} on average: "
                 f"GIL held {phases.held:.1f} (references taken and dropped), "
-                f"gathering texts {phases.gather:.1f}, column reader {phases.kernel:.1f}, "
+                f"gathering texts {phases.gather:.1f}, C reader {phases.kernel:.1f}, "
                 f"waiting for the GIL {phases.wait:.1f}, outside the loop {rest:.1f}")
         elif goal is GOALS["S8 array"]:
             if lib is None:
@@ -255,8 +266,9 @@ def bench_threads(size, threads, r):
     calls = [lambda c=c: temprix.parse(c, pattern, year_window=WINDOW) for c in columns]
     with Phases() as one:
         t_one = threaded(calls[:1], r)
+    many_runs = []
     with Phases() as many:
-        t_many = threaded(calls, r)
+        t_many = threaded(calls, r, many_runs)
     ratio = threads * t_one / t_many
     # The machine's own ceiling: the same texts as S8 arrays, read with the
     # GIL released for the whole call.
@@ -274,14 +286,20 @@ def bench_threads(size, threads, r):
     print(f"  {'the same on S8 arrays (no GIL at all)':44s} {ceiling:8.1f}x  "
           f"(what this machine gives {threads} threads now)")
     # Only one thread holds the GIL at a time: the threads' GIL-held
-    # time, summed, is a floor under their wall time.
+    # time, summed, is a floor under their wall time.  What each thread
+    # spends without it (gathering and reading) slows too when the threads
+    # share the memory system.
+    # The share of the runs' wall time that some thread of the object path
+    # held the GIL: below 100% it sat idle between them at times.
     bound = t_one / m * 1e9 / many.held if many.held > 0 else float("inf")
+    busy = many.held * many.values / (sum(many_runs) * 1e9)
     why(ratio >= GOALS["threads"],
         f"the GIL was held {many.held:.1f} ns a value under {threads} threads "
-        f"({one.held:.1f} alone), which bounds them to {bound:.1f}x; each waited "
-        f"{many.wait:.1f} ns a value for it; with no GIL at all the machine gave "
-        f"{ceiling:.1f}x{note}")
-
+        f"({one.held:.1f} alone), which bounds them to {bound:.1f}x, and busy "
+        f"{busy:.0%} of their wall time; without it each "
+        f"thread read a value in {many.gather + many.kernel:.1f} ns "
+        f"({one.gather + one.kernel:.1f} alone) and waited {many.wait:.1f} ns for the GIL; "
+        f"with no GIL at all the machine gave {ceiling:.1f}x{note}")
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])

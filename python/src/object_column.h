@@ -30,8 +30,8 @@ struct Sentinels {
 // nanoseconds of the steady clock: `values` elements read; `held` with the
 // GIL (taking and dropping references, the other-type check, the working
 // space); `gather` without it, telling the elements apart and copying
-// their texts into the column layout; `kernel` in the library's column
-// reader; `wait` taking the GIL back after a block (a turn's spin
+// their texts into the records or column layout; `kernel` in the library's
+// readers; `wait` taking the GIL back after a block (a turn's spin
 // included).  For the benchmark, which says where a value's time goes.
 struct ObjectPhases {
   std::uint64_t values, held, gather, kernel, wait;

@@ -169,9 +169,10 @@ struct Block {
   const char *text() const noexcept { return data.get() + begin; }
 };
 
-// The inputs in order, as blocks; the calling thread's part.  A regular
-// file is handed on as byte ranges for the workers to read at once; any
-// other input (a pipe, a terminal) is read here, a block at a time.
+// The inputs in order, as blocks, filled by one thread at a time (any of
+// the run's).  A regular file is handed on as byte ranges for the workers
+// to read at once; any other input (a pipe, a terminal) is read here, a
+// block at a time.
 class Inputs {
  public:
   explicit Inputs(std::vector<std::string> paths) : paths_(std::move(paths)) {

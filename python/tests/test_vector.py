@@ -173,7 +173,8 @@ def texts_of_every_length(seed):
 # The object path reads blocks of 2,048 elements when a call runs alone,
 # 4,096 while calls on other threads run at once and spin for the GIL, and
 # 16,384 while they sleep for it (object_column.cpp).
-OBJECT_BLOCKS = (16384, 4096, 2048)
+SPINNING_BLOCK = 4096
+OBJECT_BLOCKS = (16384, SPINNING_BLOCK, 2048)
 
 
 def object_kinds(texts):
@@ -254,10 +255,15 @@ def test_object_texts_parsed_by_threads_at_once():
     # element the scalar function's day number.
     temprix.set_short_date("M/d/yy")
     texts = texts_of_every_length(7)
-    kinds = list(object_kinds(texts).items())
+    # Texts of up to 8 bytes only too, which are gathered as 8-byte records
+    # for whole blocks.
+    short = [t for t in texts if len(t) <= 8] * 2
+    kinds = [*object_kinds(texts).items(),
+             *((f"{name}, 8 bytes at most", values)
+               for name, values in object_kinds(short).items())]
     cases = [(name, strict, values[:size], scalar_days(values[:size], strict))
              for name, values in kinds for strict in (False, True)
-             for size in (len(values), 3 * min(OBJECT_BLOCKS) + 1)]
+             for size in (len(values), 3 * SPINNING_BLOCK + 1)]
     errors = []
 
     def worker(k):

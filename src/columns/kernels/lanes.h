@@ -85,6 +85,18 @@ struct Lanes {
   alignas(64) static constexpr std::int32_t kLaneIndex[16] = {0, 1, 2,  3,  4,  5,  6,  7,
                                                               8, 9, 10, 11, 12, 13, 14, 15};
 
+  // The window's values finish_short uses, as vectors: built once before
+  // a run loop, so that the loop does not rebuild them every block.
+  struct Window {
+    V cut, start;            // window_cut, century_start
+    V rest_first, rest_next;  // (century_start / 100) % 4, and of the next century
+  };
+  [[gnu::always_inline]] static inline Window window_of(const LaneSettings &s) {
+    const std::int32_t century = s.century_start / 100;  // [15, 99]
+    return {Ops::set1(s.window_cut), Ops::set1(s.century_start), Ops::set1(century & 3),
+            Ops::set1((century + 1) & 3)};
+  }
+
   // Reads the N texts at base + start(k) (the lanes in safe; the others
   // read zeros) and writes N results to out (and reasons, for the strict
   // reading).
@@ -253,7 +265,7 @@ struct Lanes {
     V words[3];
     Ops::load_eights(p, words);
     words[2] = Ops::zero();
-    if (!printed_eights(words, s, out, reasons, tally))
+    if (!printed_eights(words, s, window_of(s), out, reasons, tally))
       decide_elsewhere(words, Ops::eq(Ops::zero(), Ops::zero()), s, out, reasons, tally);
   }
 
@@ -268,13 +280,14 @@ struct Lanes {
                                       std::int32_t *out, std::uint8_t *reasons,
                                       KernelTally &tally) {
     KernelTally run{0, 0};
+    const Window w = window_of(s);
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       V words[3];
       Ops::load_eights(p + b * 8 * N, words);
       words[2] = Ops::zero();
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+      if (!printed_eights(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
                                  run))
         break;
     }
@@ -292,6 +305,7 @@ struct Lanes {
       const char *p, std::size_t blocks, const LaneSettings s, std::int32_t *out,
       std::uint8_t *reasons, KernelTally &tally) {
     KernelTally run{0, 0};
+    const Window w = window_of(s);
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       V raw[3];
@@ -300,7 +314,7 @@ struct Lanes {
       V words[3];
       widened_eights(raw, words);
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights<true>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+      if (!printed_eights<true>(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
                                 run))
         break;
     }
@@ -345,6 +359,7 @@ struct Lanes {
   template <bool Widened = false>
   [[gnu::always_inline]] static inline bool printed_eights(const V (&words)[3],
                                                            const LaneSettings &s,
+                                                           const Window &w,
                                                            std::int32_t *out,
                                                            std::uint8_t *reasons,
                                                            KernelTally &tally) {
@@ -379,11 +394,11 @@ struct Lanes {
     const V f1 = Ops::add(Ops::template shr<16>(m0), Ops::band(m1, low));
     const V f2 = Ops::template shr<16>(m1);
     if (s.order == FieldOrder::month_day_year) {
-      finish_short(f0, f1, f2, ok, s, out, reasons, tally);
+      finish_short(f0, f1, f2, ok, w, out, reasons, tally);
     } else if (s.order == FieldOrder::day_month_year) {
-      finish_short(f1, f0, f2, ok, s, out, reasons, tally);
+      finish_short(f1, f0, f2, ok, w, out, reasons, tally);
     } else {
-      finish_short(f1, f2, f0, ok, s, out, reasons, tally);
+      finish_short(f1, f2, f0, ok, w, out, reasons, tally);
     }
     return true;
   }
@@ -571,13 +586,18 @@ struct Lanes {
                                                          std::int32_t *out,
                                                          std::uint8_t *reasons,
                                                          KernelTally &tally) {
-    const M next = Ops::gt(Ops::set1(s.window_cut), yy);  // in the window's second century
-    const V year = Ops::add(Ops::add(Ops::set1(s.century_start), yy),
+    finish_short(month, day, yy, shape, window_of(s), out, reasons, tally);
+  }
+  [[gnu::always_inline]] static inline void finish_short(V month, V day, V yy, M shape,
+                                                         const Window &w,
+                                                         std::int32_t *out,
+                                                         std::uint8_t *reasons,
+                                                         KernelTally &tally) {
+    const M next = Ops::gt(w.cut, yy);  // in the window's second century
+    const V year = Ops::add(Ops::add(w.start, yy),
                             Ops::select(next, Ops::set1(100), Ops::zero()));
     // The century's leap rule: 0 where year / 100 is a multiple of 4.
-    const std::int32_t century = s.century_start / 100;  // [15, 99]
-    const V century_rest =
-        Ops::select(next, Ops::set1((century + 1) & 3), Ops::set1(century & 3));
+    const V century_rest = Ops::select(next, w.rest_next, w.rest_first);
     const M leap = Ops::mand(Ops::eq(Ops::band(yy, Ops::set1(3)), Ops::zero()),
                              Ops::mor(Ops::mnot(Ops::eq(yy, Ops::zero())),
                                       Ops::eq(century_rest, Ops::zero())));
@@ -743,6 +763,7 @@ struct Lanes {
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - 8);  // high >= 0 here: no overflow
     const V eight = Ops::set1(8);
+    const Window w = window_of(s);
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       const std::int32_t *at_offsets = offsets + b * static_cast<std::size_t>(N);
@@ -766,7 +787,7 @@ struct Lanes {
       V words[3];
       widened_eights(raw, words);
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights<true>(words, s, out + at, reasons != nullptr ? reasons + at : nullptr,
+      if (!printed_eights<true>(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
                                 run))
         break;
     }

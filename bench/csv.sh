@@ -54,14 +54,15 @@ awk -v n="$records" 'BEGIN {
 tail -n +2 "$tmp/data.csv" | sed 's/^"\{0,1\}[0-9]*"\{0,1\},"\{0,1\}\([^,"]*\).*/\1/' > "$tmp/dates.txt"
 head -n $(( records / 10 + 1 )) "$tmp/data.csv" > "$tmp/tenth.csv"
 
-# Seconds (with nanoseconds) of the best of five runs of a command.
+# Nanoseconds of the best of five runs of a command, timed by bash's own
+# clock: a date(1) to read the clock would add its own start to each run.
 best_of_five() {
   local best="" t0 t1 s
   for _ in 1 2 3 4 5; do
-    t0=$(date +%s%N)
+    t0=${EPOCHREALTIME//[!0-9]/}
     "$@" > /dev/null 2>&1 || true   # invalid dates make the tool exit 1
-    t1=$(date +%s%N)
-    s=$(( t1 - t0 ))
+    t1=${EPOCHREALTIME//[!0-9]/}
+    s=$(( (10#$t1 - 10#$t0) * 1000 ))
     if [ -z "$best" ] || [ "$s" -lt "$best" ]; then best=$s; fi
   done
   echo "$best"

@@ -86,7 +86,8 @@ struct Lanes {
                                                               8, 9, 10, 11, 12, 13, 14, 15};
 
   // The window's values finish_short uses, as vectors: built once before
-  // a run loop, so that the loop does not rebuild them every block.
+  // a run loop, so that the loop does not rebuild them every block (GCC
+  // does not hoist them: ~5% of the 8-byte loop's time).
   struct Window {
     V cut, start;            // window_cut, century_start
     V rest_first, rest_next;  // (century_start / 100) % 4, and of the next century
@@ -513,6 +514,7 @@ struct Lanes {
   // returns true; otherwise returns false with nothing written.
   [[gnu::always_inline]] static inline bool short_year_block(const V (&words)[3],
                                                              const LaneSettings &s,
+                                                             const Window &w,
                                                              std::int32_t *out,
                                                              std::uint8_t *reasons,
                                                              KernelTally &run) {
@@ -526,7 +528,7 @@ struct Lanes {
     by_order(f0, f1, f2, s, month, day, year);
     if (Ops::bits(Ops::mand(shape, Ops::mnot(Ops::gt(year, Ops::set1(99))))) != kAllLanes)
       return false;
-    finish_short(month, day, year, shape, s, out, reasons, run);
+    finish_short(month, day, year, shape, w, out, reasons, run);
     return true;
   }
 
@@ -668,6 +670,7 @@ struct Lanes {
                                                          std::uint8_t *reasons,
                                                          KernelTally &tally) {
     KernelTally run{0, 0};
+    const Window w = window_of(s);
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       const char *block_start = p + b * 16 * N;
@@ -680,7 +683,8 @@ struct Lanes {
         Ops::words_of(t, words);
       }
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+      if (!short_year_block(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
+                            run))
         break;
     }
     tally.zeros += run.zeros;
@@ -716,6 +720,7 @@ struct Lanes {
     const V top = Ops::set1(high);
     const V last_start = Ops::set1(high - kLaneBytes);
     const V sixteen = Ops::set1(kLaneBytes);
+    const Window w = window_of(s);
     std::size_t b = 0;
     for (; b < blocks; ++b) {
       const std::int32_t *at_offsets = offsets + b * static_cast<std::size_t>(N);
@@ -741,7 +746,8 @@ struct Lanes {
         for (int k = 0; k < 3; ++k) words[k] = Ops::band(words[k], Ops::bytes_below(spread, k));
       }
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!short_year_block(words, s, out + at, reasons != nullptr ? reasons + at : nullptr, run))
+      if (!short_year_block(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
+                            run))
         break;
     }
     tally.zeros += run.zeros;

@@ -97,8 +97,8 @@ void floor_records(benchmark::State &state, const std::vector<char> *records) {
   }
 }
 
-// A column: every byte of the data and every offset read, one int32
-// written a text, in one pass: the bytes of 64 texts are folded just
+// A column: every byte of the data and every offset read (each once), one
+// int32 written a text, in one pass: the bytes of 64 texts are folded just
 // before their 64 results are written, so that the three streams move
 // through the cache together as a reader's do.
 void floor_column(benchmark::State &state, const Layouts *l) {
@@ -108,15 +108,16 @@ void floor_column(benchmark::State &state, const Layouts *l) {
   const std::int32_t *offsets = l->offsets.data();
   const auto bytes = static_cast<std::size_t>(offsets[kInputCount]);
   for (auto _ : state) {
-    Lanes folded{};
-    std::size_t k = 0;  // the next data byte to fold
+    Lanes fold0{}, fold1{};  // two chains, so that the folds overlap
+    std::size_t k = 0;       // the next data byte to fold
     for (std::size_t i = 0; i < kInputCount; i += 64) {
-      const auto end = static_cast<std::size_t>(offsets[i + 64]);
-      for (; k + 64 <= end; k += 64)
-        folded ^= load(data + k) ^ load(data + k + 16) ^ load(data + k + 32) ^
-                  load(data + k + 48);
-      for (std::size_t j = i; j < i + 64; j += 4)
-        store(&out[j], load(&offsets[j]) ^ load(&offsets[j + 1]) ^ folded);
+      const auto end = static_cast<std::size_t>(offsets[i + 64]);  // the last offset too
+      for (; k + 64 <= end; k += 64) {
+        fold0 ^= load(data + k) ^ load(data + k + 16);
+        fold1 ^= load(data + k + 32) ^ load(data + k + 48);
+      }
+      const Lanes folded = fold0 ^ fold1;
+      for (std::size_t j = i; j < i + 64; j += 4) store(&out[j], load(&offsets[j]) ^ folded);
     }
     std::uint32_t tail = 0;  // fewer than 64 bytes
     for (; k < bytes; ++k) tail ^= static_cast<unsigned char>(data[k]);

@@ -271,15 +271,20 @@ struct Lanes {
   }
 
   // Blocks of 8-byte records from p on, `blocks` of them, through
-  // printed_eights while every lane of a block has its shape; returns how
-  // many blocks it took.  A loop of its own that calls nothing, with the
-  // settings a copy, so that the settings and the constants stay in
-  // registers.  (The field order is tested in the loop, a branch that is
-  // always predicted: a copy of the loop per order measured no faster and
-  // cost 48 KB of code over the three levels.)
-  static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
-                                      std::int32_t *out, std::uint8_t *reasons,
-                                      KernelTally &tally) {
+  // printed_eights<Widen> while every lane of a block has its shape (its
+  // fields widened by widened_eights first when Widen); returns how many
+  // blocks it took.  A loop that calls nothing, with the settings a copy,
+  // so that the settings and the constants stay in registers.  (The field
+  // order is tested in the loop, a branch that is always predicted: a copy
+  // of the loop per order measured no faster and cost 48 KB of code over
+  // the three levels.)  The body of the two runs below, which differ in
+  // how they are compiled.
+  template <bool Widen>
+  [[gnu::always_inline]] static inline std::size_t eights_run(const char *p, std::size_t blocks,
+                                                              const LaneSettings s,
+                                                              std::int32_t *out,
+                                                              std::uint8_t *reasons,
+                                                              KernelTally &tally) {
     KernelTally run{0, 0};
     const Window w = window_of(s);
     std::size_t b = 0;
@@ -287,40 +292,34 @@ struct Lanes {
       V words[3];
       Ops::load_eights(p + b * 8 * N, words);
       words[2] = Ops::zero();
+      if constexpr (Widen) {
+        const V raw[3] = {words[0], words[1], words[2]};
+        widened_eights(raw, words);
+      }
       const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
-                                 run))
+      if (!printed_eights<Widen>(words, s, w, out + at,
+                                 reasons != nullptr ? reasons + at : nullptr, run))
         break;
     }
     tally.zeros += run.zeros;
     return b;
   }
-  // Blocks of 8-byte records as run_of_eights_in, while every lane of a
-  // block, once widened_eights has widened its fields, is one that
-  // printed_eights<true> takes: two_digit_shape's shape with a two-digit
+  // Printed dates: inlined into its caller, which measured faster than a
+  // loop of its own.
+  static std::size_t run_of_eights_in(const char *p, std::size_t blocks, const LaneSettings s,
+                                      std::int32_t *out, std::uint8_t *reasons,
+                                      KernelTally &tally) {
+    return eights_run<false>(p, blocks, s, out, reasons, tally);
+  }
+  // Texts whose fields widen: two_digit_shape's shape with a two-digit
   // year ("1/5/93", "12/5/93", "4/31/07" and printed dates alike); those
   // lanes get what decide_eights gives them, finish_short in place of
-  // finish for such years.  noinline and
-  // flatten as run_of_sixteens_in, for the same reason.
+  // finish for such years.  noinline and flatten as run_of_sixteens_in,
+  // for the same reason.
   [[gnu::flatten, gnu::noinline]] static std::size_t run_of_widened_eights(
       const char *p, std::size_t blocks, const LaneSettings s, std::int32_t *out,
       std::uint8_t *reasons, KernelTally &tally) {
-    KernelTally run{0, 0};
-    const Window w = window_of(s);
-    std::size_t b = 0;
-    for (; b < blocks; ++b) {
-      V raw[3];
-      Ops::load_eights(p + b * 8 * N, raw);
-      raw[2] = Ops::zero();
-      V words[3];
-      widened_eights(raw, words);
-      const std::size_t at = b * static_cast<std::size_t>(N);
-      if (!printed_eights<true>(words, s, w, out + at, reasons != nullptr ? reasons + at : nullptr,
-                                run))
-        break;
-    }
-    tally.zeros += run.zeros;
-    return b;
+    return eights_run<true>(p, blocks, s, out, reasons, tally);
   }
   // The two runs in turn: printed dates, then any whose fields widen.
   static std::size_t run_of_eights(const char *p, std::size_t blocks, const LaneSettings &s,
@@ -703,6 +702,16 @@ struct Lanes {
     return b;
   }
 
+  // The lanes whose text [start, end) lies in [low, high] (before_low =
+  // low - 1, top = high) and starts no later than last_start, so that a
+  // load of the lane's width from start stays inside the column.
+  [[gnu::always_inline]] static inline M may_load(V start, V end, V before_low, V top,
+                                                  V last_start) {
+    const M inside = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
+    return Ops::mand(inside,
+                     Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
+  }
+
   // The texts of a column from offsets on, `blocks` blocks of them, while
   // every lane of a block may load (as in column: low <= start <= end <=
   // high, start <= high - 16) and has two_digit_shape's shape (its fields
@@ -726,10 +735,7 @@ struct Lanes {
       const std::int32_t *at_offsets = offsets + b * static_cast<std::size_t>(N);
       const V start = Ops::load(at_offsets);
       const V end = Ops::load(at_offsets + 1);
-      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
-      safe = Ops::mand(
-          safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
-      if (Ops::bits(safe) != kAllLanes) break;
+      if (Ops::bits(may_load(start, end, before_low, top, last_start)) != kAllLanes) break;
       T t[R];
       Ops::load_texts([&](int k) { return data + at_offsets[k]; }, t);
       // Bytes at or past the text's length read as NULs; the length is in
@@ -778,10 +784,8 @@ struct Lanes {
       // end - start wraps in a lane where start > end, which safe turns
       // down by itself.
       const V length = Ops::sub(end, start);
-      M safe = Ops::mand(Ops::gt(start, before_low), Ops::mnot(Ops::gt(start, end)));
-      safe = Ops::mand(
-          safe, Ops::mand(Ops::mnot(Ops::gt(end, top)), Ops::mnot(Ops::gt(start, last_start))));
-      safe = Ops::mand(safe, Ops::mnot(Ops::gt(length, eight)));
+      const M safe = Ops::mand(may_load(start, end, before_low, top, last_start),
+                               Ops::mnot(Ops::gt(length, eight)));
       if (Ops::bits(safe) != kAllLanes) break;
       V raw[3];
       Ops::load_eights_at([&](int k) { return data + at_offsets[k]; }, raw);
